@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "kitlib.h"
+
+namespace {
+
+struct TokenCase {
+  const char* line;
+  int32_t size;
+  int32_t expected;
+  const char* token;
+  int advance;  // how far the cursor moves
+};
+
+const KitParseOptions kEscapes{" \t\n\r", nullptr, '\\'};
+const KitParseOptions kSingles{" \t\n\r", "=,", 0};
+
+void Check(const KitParseOptions* opts, const TokenCase& c) {
+  std::string line(c.line);
+  char* cursor = line.data();
+  std::string token(static_cast<std::size_t>(c.size) + 8, 'X');  // room to see overruns
+  const int32_t got = KitParseGetNextToken(opts, token.data(), c.size, &cursor);
+  EXPECT_EQ(got, c.expected) << "line [" << c.line << "]";
+  EXPECT_STREQ(token.c_str(), c.token) << "line [" << c.line << "]";
+  EXPECT_EQ(cursor - line.data(), c.advance) << "line [" << c.line << "]";
+  for (std::size_t i = static_cast<std::size_t>(c.size); i < token.size(); ++i) {
+    ASSERT_EQ(token[i], 'X') << "written past the buffer: [" << c.line << "]";
+  }
+}
+
+TEST(KitParseGetNextToken, DefaultOptions) {
+  const TokenCase cases[] = {
+      {"", 1001, KIT_TOKEN_NONE, "", 0},
+      {" \t  ", 1001, KIT_TOKEN_NONE, "", 0},
+      {"abc", 4, KIT_TOKEN_PLAIN, "abc", 3},
+      {"abc", 3, KIT_TOKEN_TOO_LONG, "", 0},
+      {"  abc  def", 1001, KIT_TOKEN_PLAIN, "abc", 7},
+      {"\"abc\"", 4, KIT_TOKEN_QUOTED, "abc", 5},
+      {"\"abcd\"", 4, KIT_TOKEN_TOO_LONG, "", 0},
+      {"\"abc\"x", 1001, KIT_TOKEN_BAD_AFTER_QUOTE, "", 0},
+      {"\"abc\" def", 1001, KIT_TOKEN_QUOTED, "abc", 6},
+      {"\"abc", 1001, KIT_TOKEN_UNTERMINATED, "", 0},
+      {"\"\"", 1001, KIT_TOKEN_QUOTED, "", 2},
+      {"'a\"b'", 1001, KIT_TOKEN_QUOTED, "a\"b", 5},
+      {"\"a'b\"", 1001, KIT_TOKEN_QUOTED, "a'b", 5},
+      {"ab\"cd e", 1001, KIT_TOKEN_PLAIN, "ab\"cd", 6},
+      {"\"a\\tb\"", 1001, KIT_TOKEN_QUOTED, "a\\tb", 6},
+      {"'x' ", 1001, KIT_TOKEN_QUOTED, "x", 4},
+      {"a=b", 1001, KIT_TOKEN_PLAIN, "a=b", 3},
+  };
+  for (const TokenCase& c : cases) Check(nullptr, c);
+}
+
+TEST(KitParseGetNextToken, Escapes) {
+  const TokenCase cases[] = {
+      {"\"a\\tb\"", 1001, KIT_TOKEN_QUOTED, "a\tb", 6},
+      {"\"\\n\\r\"", 1001, KIT_TOKEN_QUOTED, "\n\r", 6},
+      {"\"a\\\\b\"", 1001, KIT_TOKEN_QUOTED, "a\\b", 6},
+      {"\"a\\\"b\"", 1001, KIT_TOKEN_QUOTED, "a\"b", 6},
+      {"'a\\'b'", 1001, KIT_TOKEN_QUOTED, "a'b", 6},
+      {"\"a\\qb\"", 1001, KIT_TOKEN_BAD_ESCAPE, "", 0},
+      {"\"a\\Nb\"", 1001, KIT_TOKEN_BAD_ESCAPE, "", 0},
+      {"\"ab\\", 1001, KIT_TOKEN_UNTERMINATED, "", 0},
+      // An escape pair counts as one character against the size.
+      {"\"\\t\\t\\t\"", 4, KIT_TOKEN_QUOTED, "\t\t\t", 8},
+      {"\"\\t\\t\\t\\t\"", 4, KIT_TOKEN_TOO_LONG, "", 0},
+      // Outside quotes the escape character is ordinary.
+      {"a\\qb", 1001, KIT_TOKEN_PLAIN, "a\\qb", 4},
+  };
+  for (const TokenCase& c : cases) Check(&kEscapes, c);
+}
+
+TEST(KitParseGetNextToken, SingleCharacterTokens) {
+  const TokenCase cases[] = {
+      {"=value", 1001, KIT_TOKEN_SINGLE, "=", 1},
+      {"= value", 1001, KIT_TOKEN_SINGLE, "=", 2},
+      {"name=value", 1001, KIT_TOKEN_PLAIN, "name", 4},
+      {"\"x\",y", 1001, KIT_TOKEN_QUOTED, "x", 3},
+      {"\"x\"y", 1001, KIT_TOKEN_BAD_AFTER_QUOTE, "", 0},
+  };
+  for (const TokenCase& c : cases) Check(&kSingles, c);
+}
+
+TEST(KitParseGetNextToken, WalksALineToItsEnd) {
+  std::string line = "name=value, \"x\",y  ";
+  char* cursor = line.data();
+  char token[1001];
+  const std::pair<int32_t, std::string> expected[] = {
+      {KIT_TOKEN_PLAIN, "name"}, {KIT_TOKEN_SINGLE, "="}, {KIT_TOKEN_PLAIN, "value"},
+      {KIT_TOKEN_SINGLE, ","},   {KIT_TOKEN_QUOTED, "x"}, {KIT_TOKEN_SINGLE, ","},
+      {KIT_TOKEN_PLAIN, "y"},    {KIT_TOKEN_NONE, ""},    {KIT_TOKEN_NONE, ""},
+  };
+  for (const auto& [code, text] : expected) {
+    EXPECT_EQ(KitParseGetNextToken(&kSingles, token, sizeof token, &cursor), code);
+    EXPECT_EQ(token, text);
+  }
+  EXPECT_EQ(*cursor, '\0');
+}
+
+TEST(KitParseGetNextToken, ACharacterInBothSetsIsWhiteSpace) {
+  const KitParseOptions both{" =", "=,", 0};
+  Check(&both, {"= =a", 1001, KIT_TOKEN_PLAIN, "a", 4});
+}
+
+TEST(KitParseGetNextToken, AFailedCallConsumesNothing) {
+  std::string line = "  \"abc";
+  char* cursor = line.data();
+  char token[16];
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(KitParseGetNextToken(nullptr, token, sizeof token, &cursor), KIT_TOKEN_UNTERMINATED);
+    EXPECT_EQ(cursor, line.data());
+  }
+}
+
+TEST(KitParseRemoveTrailingWhiteSpc, CutsTheCommentAndTheEnd) {
+  struct Case {
+    const char* line;
+    const char* marker;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"word   ;; a comment", ";;", "word"},
+      {"\"a ;; b\"", ";;", "\"a"},
+      {" \t \r\n", ";;", ""},
+      {"", ";;", ""},
+      {"text ;; x\n", nullptr, "text ;; x"},
+      {"text\t \r\n", nullptr, "text"},
+      {";; only", ";;", ""},
+      {"a;b", ";;", "a;b"},
+  };
+  for (const Case& c : cases) {
+    std::string line(c.line);
+    const std::size_t oldLength = line.size();
+    KitParseRemoveTrailingWhiteSpc(nullptr, line.data(), c.marker);
+    EXPECT_STREQ(line.c_str(), c.expected) << "[" << c.line << "]";
+    EXPECT_EQ(line.size(), oldLength);
+    for (std::size_t i = std::strlen(c.expected); i < oldLength; ++i) EXPECT_EQ(line[i], '\0');
+  }
+}
+
+TEST(KitParseRemoveTrailingWhiteSpc, ACutInsideQuotesLeavesAnUnterminatedToken) {
+  std::string line = "\"a ;; b\"";
+  KitParseRemoveTrailingWhiteSpc(nullptr, line.data(), ";;");
+  char* cursor = line.data();
+  char token[1001];
+  EXPECT_EQ(KitParseGetNextToken(nullptr, token, sizeof token, &cursor), KIT_TOKEN_UNTERMINATED);
+}
+
+TEST(KitParsePointPastWhiteSpace, SkipsTheWhiteSpaceOfItsSet) {
+  const char* empty = "";
+  EXPECT_EQ(KitParsePointPastWhiteSpace(nullptr, empty), empty);
+  const char* text = " \t\r\nx y";
+  EXPECT_EQ(KitParsePointPastWhiteSpace(nullptr, text), text + 4);
+  const KitParseOptions dots{".", nullptr, 0};
+  const char* dotted = "..  x";
+  EXPECT_EQ(KitParsePointPastWhiteSpace(&dots, dotted), dotted + 2);
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace platform {
+
+// Suspends the calling thread for `ms` milliseconds, resuming after signals.
+void SleepMs(unsigned ms);
+
+}  // namespace platform
