@@ -1,0 +1,33 @@
+#pragma once
+// Splits a fuzzer's input into the pieces a target needs.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzzing {
+
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  std::uint8_t Byte() { return size_ > 0 ? (--size_, *data_++) : 0; }
+
+  // Bytes up to the next `separator` (or the end), without NULs.
+  std::string Text(std::size_t limit, char separator = '\x01') {
+    std::string text;
+    while (size_ > 0 && text.size() < limit) {
+      const char c = static_cast<char>(Byte());
+      if (c == separator) break;
+      if (c != '\0') text.push_back(c);
+    }
+    return text;
+  }
+
+  bool Empty() const { return size_ == 0; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+};
+
+}  // namespace fuzzing
