@@ -7,7 +7,10 @@ function(kit_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   kit_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kit_test_support GTest::gtest_main)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  # The memcheck wrapper runs the binary under valgrind when the memcheck preset asks.
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests
+    CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/test_support/memcheck.sh)
   foreach(program IN LISTS ARG_PROGRAMS)
     string(TOUPPER ${program} upper)
     target_compile_definitions(${name} PRIVATE ${upper}_PATH="$<TARGET_FILE:${program}>")

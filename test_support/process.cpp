@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -62,6 +63,13 @@ void Attach(const std::string& path, int pipeEnd, int target, int flags) {
 
 }  // namespace
 
+bool UnderValgrind() {
+  const char* flag = std::getenv("KITTEST_VALGRIND");
+  return flag != nullptr && *flag != '\0';
+}
+
+bool PreloadWorks() { return KITTEST_PRELOAD_WORKS != 0 && !UnderValgrind(); }
+
 Result RunProgram(const std::string& program, const Run& run) {
   static const bool ignoredPipeSignal = [] {
     std::signal(SIGPIPE, SIG_IGN);
@@ -69,7 +77,12 @@ Result RunProgram(const std::string& program, const Run& run) {
   }();
   (void)ignoredPipeSignal;
 
-  std::vector<std::string> argTexts{program};
+  std::vector<std::string> argTexts;
+  if (UnderValgrind()) {
+    argTexts = {"/usr/bin/valgrind", "--quiet", "--error-exitcode=97", "--leak-check=full",
+                "--errors-for-leak-kinds=definite", "--child-silent-after-fork=yes"};
+  }
+  argTexts.push_back(program);
   argTexts.insert(argTexts.end(), run.args.begin(), run.args.end());
   std::vector<std::string> envTexts = Environment(run);
   std::vector<char*> argv = Pointers(argTexts);
@@ -96,7 +109,7 @@ Result RunProgram(const std::string& program, const Run& run) {
     Attach(run.stderrPath, err[1], 2, O_WRONLY | O_CREAT | O_TRUNC);
     if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
     if (run.beforeExec) run.beforeExec();
-    execve(program.c_str(), argv.data(), envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(in[0]);

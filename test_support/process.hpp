@@ -32,6 +32,15 @@ struct Result {
   bool timedOut = false;
 };
 
+// Runs `program`; under the memcheck preset (KITTEST_VALGRIND set) it runs under valgrind,
+// whose errors end it with status 97.
 Result RunProgram(const std::string& program, const Run& run);
+
+// Whether the programs run under valgrind in this test run.
+bool UnderValgrind();
+
+// Whether a test may preload the failing allocator (KITTEST_FAILING_MALLOC) into a program:
+// not in a sanitizer build, whose allocator must come first, nor under valgrind.
+bool PreloadWorks();
 
 }  // namespace kittest
