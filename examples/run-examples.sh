@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
 # Builds the tools if needed, then runs each tool's example (examples/*/run.sh) in turn.
-# Each example works in a scratch directory and prints what it made.
+# Each example works in a scratch directory of its own and prints what it made.
+#   examples/run-examples.sh           build (if needed) and run every example
+#   examples/run-examples.sh --check   also compare each example's output with its expected.txt
+# With KIT_BIN set to a folder of built programs, nothing is built.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-if [ ! -d "$root/build" ]; then
-  cmake --preset default -S "$root" >/dev/null
+check=0
+[ "${1:-}" = "--check" ] && check=1
+if [ -z "${KIT_BIN:-}" ]; then
+  [ -d "$root/build" ] || cmake --preset default -S "$root" >/dev/null
+  cmake --build "$root/build" -j >/dev/null
+  export KIT_BIN="$root/build/bin"
 fi
-cmake --build "$root/build" -j >/dev/null
-export KIT_BIN="$root/build/bin"
+export KIT_BIN
 status=0
 for example in "$root"/examples/*/run.sh; do
   [ -e "$example" ] || continue
-  name="$(basename "$(dirname "$example")")"
+  dir="$(dirname "$example")"
+  name="$(basename "$dir")"
   echo "=== $name ==="
-  if ! bash "$example"; then
+  if ((check)); then
+    output="$(bash "$example" 2>&1)" || { echo "$output"; echo "example $name FAILED" >&2; status=1; continue; }
+    echo "$output"
+    if [ -f "$dir/expected.txt" ] && ! diff -u "$dir/expected.txt" - <<<"$output"; then
+      echo "example $name: output differs from expected.txt" >&2
+      status=1
+    fi
+  elif ! bash "$example"; then
     echo "example $name FAILED" >&2
     status=1
   fi
