@@ -106,6 +106,7 @@ TEST(TwynCapture, PipeThatCannotBeCreatedLeavesTheCommandUncaptured) {
   kittest::Run run;
   // Handles 0 to 2 and one more: too few for a pipe, enough for the shell to load.
   run.beforeExec = [] {
+    for (int fd = 3; fd < 1024; ++fd) close(fd);  // whatever the test runner left open
     const rlimit limit{4, 4};
     setrlimit(RLIMIT_NOFILE, &limit);
   };
