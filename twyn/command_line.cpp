@@ -15,7 +15,7 @@ Arguments ParseCommandLine(int argc, char** argv) {
   Arguments args;
   const char* file = argv[1];
   if (file[0] == '#') {
-    args.deleteMarker = '#';
+    args.DeleteMarker = '#';
     ++file;
   }
   args.fileArgument = file;

@@ -5,7 +5,7 @@
 namespace twyn {
 
 struct Arguments {
-  char deleteMarker = 0;     // '#': delete the output file when the command returns 0
+  char DeleteMarker = 0;     // '#': delete the output file when the command returns 0
   bool append = false;       // '+' after any '#': add to the end of the file
   std::string fileArgument;  // the output-file argument less its '#', as the reader takes it
   std::string outputName;    // fileArgument less its '+': the file itself

@@ -81,7 +81,7 @@ void DeleteOutputFile(const std::string& name) {
 
 void ApplyDeletionRules(const Arguments& args, const OutputBefore& before, int commandResult,
                         std::uint64_t bytesCaptured) {
-  const bool succeeded = args.deleteMarker == '#' && commandResult == 0;
+  const bool succeeded = args.DeleteMarker == '#' && commandResult == 0;
   if (bytesCaptured != 0 && !succeeded) return;
   if (!before.existed) {
     DeleteOutputFile(args.outputName);
