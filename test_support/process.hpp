@@ -39,7 +39,7 @@ Result RunProgram(const std::string& program, const Run& run);
 // Whether the programs run under valgrind in this test run.
 bool UnderValgrind();
 
-// Whether a test may preload the failing allocator (KITTEST_FAILING_MALLOC) into a program:
+// Whether a test may preload the fault-injection library (KITTEST_FAULTS) into a program:
 // not in a sanitizer build, whose allocator must come first, nor under valgrind.
 bool PreloadWorks();
 

@@ -1,0 +1,116 @@
+/* A preloaded library for fault-injection tests: it makes calls of the program fail from
+ * outside the program, as an exhausted or hostile machine would. Each failure is chosen by an
+ * environment variable; everything else goes to the C library.
+ *   KITTEST_FAIL_SIZE=N     every heap request of exactly N bytes fails (ENOMEM)
+ *   KITTEST_FAIL_ABOVE=N    every heap request of more than N bytes fails (ENOMEM)
+ *   KITTEST_FAIL_THREAD=1   every thread start fails (EAGAIN)
+ *   KITTEST_FAIL_DUP_OF=N   every duplication of handle N by fcntl (F_DUPFD, F_DUPFD_CLOEXEC)
+ *                           or dup fails (EMFILE)
+ *   KITTEST_FAIL_DUP2_TO=N  every dup2 onto handle N fails (EBADF)
+ * The library takes itself out of LD_PRELOAD at start, so that only the program it was
+ * preloaded into is faulted, not the processes that program starts. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <stdarg.h>
+#include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#define EXPORTED __attribute__((visibility("default")))
+
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *block, size_t size);
+int __fcntl(int fd, int cmd, ...);
+int __dup2(int fd, int target);
+
+/* Only the program itself is faulted: the processes it starts run as usual. */
+__attribute__((constructor)) static void keep_to_this_process(void) { unsetenv("LD_PRELOAD"); }
+
+static long long setting(const char *name) {
+    const char *value = getenv(name);
+    return value != NULL && *value != '\0' ? atoll(value) : -1;
+}
+
+static int heap_fails(size_t size) {
+    static int ready = 0;
+    static long long exact = -1;
+    static long long above = -1;
+    if (!ready) {
+        exact = setting("KITTEST_FAIL_SIZE");
+        above = setting("KITTEST_FAIL_ABOVE");
+        ready = 1;
+    }
+    if ((exact >= 0 && (long long)size == exact) || (above >= 0 && (long long)size > above)) {
+        errno = ENOMEM;
+        return 1;
+    }
+    return 0;
+}
+
+EXPORTED void *malloc(size_t size) { return heap_fails(size) ? NULL : __libc_malloc(size); }
+
+EXPORTED void *calloc(size_t count, size_t size) {
+    if (size != 0 && count > (size_t)-1 / size) return __libc_calloc(count, size);
+    return heap_fails(count * size) ? NULL : __libc_calloc(count, size);
+}
+
+EXPORTED void *realloc(void *block, size_t size) {
+    return heap_fails(size) ? NULL : __libc_realloc(block, size);
+}
+
+typedef int (*thread_start)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
+
+EXPORTED int pthread_create(pthread_t *thread, const pthread_attr_t *attr,
+                            void *(*start)(void *), void *arg) {
+    static thread_start real = NULL;
+    if (setting("KITTEST_FAIL_THREAD") > 0) return EAGAIN;
+    if (real == NULL) {
+        void *symbol = dlsym(RTLD_NEXT, "pthread_create");
+        memcpy(&real, &symbol, sizeof real);
+    }
+    return real(thread, attr, start, arg);
+}
+
+static int dup_fails(int fd) {
+    if (setting("KITTEST_FAIL_DUP_OF") == fd) {
+        errno = EMFILE;
+        return 1;
+    }
+    return 0;
+}
+
+static int forward_fcntl(int fd, int cmd, va_list args) {
+    if ((cmd == F_DUPFD || cmd == F_DUPFD_CLOEXEC) && dup_fails(fd)) return -1;
+    return __fcntl(fd, cmd, va_arg(args, void *));
+}
+
+EXPORTED int fcntl(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    const int result = forward_fcntl(fd, cmd, args);
+    va_end(args);
+    return result;
+}
+
+EXPORTED int fcntl64(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    const int result = forward_fcntl(fd, cmd, args);
+    va_end(args);
+    return result;
+}
+
+EXPORTED int dup(int fd) { return dup_fails(fd) ? -1 : __fcntl(fd, F_DUPFD, 0); }
+
+EXPORTED int dup2(int fd, int target) {
+    if (setting("KITTEST_FAIL_DUP2_TO") == target) {
+        errno = EBADF;
+        return -1;
+    }
+    return __dup2(fd, target);
+}
