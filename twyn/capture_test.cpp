@@ -102,6 +102,8 @@ TEST(TwynCapture, FailedFileWritesAreReportedPerWriteAndBounded) {
 }
 
 TEST(TwynCapture, PipeThatCannotBeCreatedLeavesTheCommandUncaptured) {
+  // valgrind itself needs more handles than the limit leaves.
+  if (kittest::UnderValgrind()) GTEST_SKIP() << "the handle limit leaves valgrind none";
   const kittest::ScratchDir dir;
   kittest::Run run;
   // Handles 0 to 2 and one more: too few for a pipe, enough for the shell to load.
@@ -154,6 +156,8 @@ TEST(TwynCapture, SeveralFailuresSoundTheAlarmOnce) {
 }
 
 TEST(TwynCapture, NothingIsLostOnALoadedMachine) {
+  // Under valgrind the spinning load threads run one at a time and starve the test itself.
+  if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind serialises the load threads";
   const kittest::ScratchDir dir;
   std::string big;
   big.reserve(50u << 20);
