@@ -4,6 +4,7 @@
 
 #include "hash_password.hpp"
 #include "limits.hpp"
+#include "plan.hpp"
 
 namespace digestor {
 
@@ -11,8 +12,13 @@ namespace digestor {
 // hidden forms.
 struct DataLine {
   char fields[kFieldCount][kLineSize];
+  std::size_t fieldLengths[kFieldCount];
   char hashes[kFieldCount][kHashTextSize];
   char hidden[kFieldCount][kLineSize];
+  std::size_t hiddenLengths[kFieldCount];
+
+  // The text that replacement `step` puts in (see kSteps), and its length.
+  const char* Value(int step, std::size_t& length) const;
 };
 
 // The template after the replacements that take nothing from a data line (the backquote,
@@ -21,6 +27,7 @@ struct PreparedTemplate {
   char text[kLineSize];
   std::size_t length = 0;
   bool fits = false;  // false: the template itself is over 1000 characters
+  ExpansionPlan plan;
 };
 void PrepareTemplate(const char* templ, PreparedTemplate& prepared);
 

@@ -29,8 +29,10 @@ int ExpandDataLine(Run& run, char* first, int lineNumber) {
   // A missing or rejected field reads as empty: the reader leaves an empty token and does not
   // move past a rejected one, so every later field is empty too.
   char* cursor = first;
-  for (auto& field : data.fields)
-    KitParseGetNextToken(nullptr, field, static_cast<int>(kLineSize), &cursor);
+  for (int i = 0; i < kFieldCount; ++i) {
+    KitParseGetNextToken(nullptr, data.fields[i], static_cast<int>(kLineSize), &cursor);
+    data.fieldLengths[i] = std::strlen(data.fields[i]);
+  }
 
   for (int i = 0; i < kFieldCount; ++i) {
     switch (HashPassword(data.fields[i], data.hashes[i])) {
