@@ -1,9 +1,8 @@
 // Texts that do not fit are refused, never cut; output that cannot be written is no success.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <unistd.h>
 
+#include "closed_stdout.hpp"
 #include "digestor_reference.hpp"
 #include "scratch_dir.hpp"
 
@@ -98,14 +97,7 @@ TEST(DigestorLimits, ClosedPipeIsAWriteErrorNotASignal) {
   const std::string list = dir.Write("list", lines);
   for (const auto& args : std::vector<std::vector<std::string>>{{"pw"}, {"@" + list, "$P1#"}}) {
     kittest::Run run;
-    run.beforeExec = [] {
-      int ends[2];
-      if (pipe(ends) != 0) _exit(125);
-      close(ends[0]);
-      dup2(ends[1], 1);
-      close(ends[1]);
-      std::signal(SIGPIPE, SIG_DFL);
-    };
+    run.beforeExec = kittest::CloseStdoutPipe;
     const auto r = Digestor(args, std::nullopt, run);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitCode, 74);

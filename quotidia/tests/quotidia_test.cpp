@@ -2,10 +2,9 @@
 // CRC-16/ARC computed here from the build settings.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <ctime>
-#include <unistd.h>
 
+#include "closed_stdout.hpp"
 #include "process.hpp"
 
 namespace {
@@ -179,14 +178,7 @@ TEST(Quotidia, OutputThatCannotBeWrittenIsNoSuccess) {
   EXPECT_EQ(r.err, kBanner + "QUOTIDIA: Cannot write standard output: No space left on device\a\n");
 
   kittest::Run closed;
-  closed.beforeExec = [] {
-    int ends[2];
-    if (pipe(ends) != 0) _exit(125);
-    close(ends[0]);
-    dup2(ends[1], 1);
-    close(ends[1]);
-    std::signal(SIGPIPE, SIG_DFL);
-  };
+  closed.beforeExec = kittest::CloseStdoutPipe;
   r = Quotidia({"4711", "1", "2", "95"}, std::nullopt, closed);
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exitCode, 210);
