@@ -56,3 +56,14 @@ function(kit_variant_name_header prefix namespace output)
   set(KIT_VARIANT_KEY "${key}")
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/KitVariantName.hpp.in ${output} @ONLY)
 endfunction()
+
+# kit_add_setting_refusal_test(NAME SETTING VALUE PATTERN): a test that configures the project
+# afresh with SETTING=VALUE and passes when configuring refuses it with a message that
+# matches PATTERN.
+function(kit_add_setting_refusal_test name setting value pattern)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/refusals/${name})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${dir} -G ${CMAKE_GENERATOR}
+            -DKIT_BUILD_TESTS=OFF -D${setting}=${value})
+  set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${pattern}")
+endfunction()

@@ -68,7 +68,7 @@ TEST(DigestorHash, CaseOfLettersDoesNotMatterButVariantAndTextDo) {
 TEST(DigestorHash, HashTextKeepsLeadingZeros) {
   // Search for a password whose hash begins with a zero digit; one in sixteen does.
   for (int i = 0; i < 200; ++i) {
-    const std::string password = "p" + std::to_string(i);
+    const std::string password = std::to_string(i) + "p";
     const std::string hash = ReferenceHash(password);
     if (hash[0] != '0') continue;
     EXPECT_EQ(Digestor({password}).out, Report(Upper(password), hash));

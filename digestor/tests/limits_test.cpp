@@ -1,7 +1,6 @@
 // Texts that do not fit are refused, never cut; output that cannot be written is no success.
 #include <gtest/gtest.h>
 
-
 #include "closed_stdout.hpp"
 #include "digestor_reference.hpp"
 #include "scratch_dir.hpp"
@@ -93,7 +92,7 @@ TEST(DigestorLimits, FullDiskIsAWriteError) {
 TEST(DigestorLimits, ClosedPipeIsAWriteErrorNotASignal) {
   kittest::ScratchDir dir;
   std::string lines;
-  for (int i = 0; i < 20000; ++i) lines += "line" + std::to_string(i) + "\n";
+  for (int i = 0; i < 20000; ++i) lines += std::to_string(i) + " line\n";
   const std::string list = dir.Write("list", lines);
   for (const auto& args : std::vector<std::vector<std::string>>{{"pw"}, {"@" + list, "$P1#"}}) {
     kittest::Run run;

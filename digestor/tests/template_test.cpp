@@ -79,7 +79,7 @@ TEST(DigestorTemplate, HashTextCanCompleteAFieldMarker) {
   // "$P" before "$P1#": a hash text that begins with a digit 1 to 5 makes "$P1" to "$P5",
   // which the field replacements then fill in.
   for (int i = 0; i < 100; ++i) {
-    const std::string field = "f" + std::to_string(i);
+    const std::string field = std::to_string(i) + "f";
     const std::string hash = ReferenceHash(field);
     if (hash[0] < '1' || hash[0] > '5') continue;
     const auto r = Expand(field + "\n", "$P$P1#");
