@@ -56,10 +56,11 @@ TEST(DigestorCommandLine, InputFileThatCannotBeOpened) {
 
 TEST(DigestorCommandLine, ReadErrorOnTheFirstReadIsLineOne) {
   kittest::ScratchDir dir;  // a directory opens for reading, but reading it fails
-  const auto r = Digestor({"@" + dir.path().string(), "$P1"});
+  const std::string name = dir.path().string();
+  const auto r = Digestor({std::string("@").append(name), "$P1"});
   EXPECT_EQ(r.exitCode, 155);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "ERROR: Read error on line 1 of \"" + dir.path().string() + "\"\a\a\n\n");
+  EXPECT_EQ(r.err, "ERROR: Read error on line 1 of \"" + name + "\"\a\a\n\n");
 }
 
 }  // namespace
