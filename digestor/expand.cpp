@@ -21,8 +21,9 @@ struct Occurrences {
 Occurrences Find(char* text, std::size_t length, const char* marker, std::size_t markerLength) {
   Occurrences found;
   char* const end = text + length;
-  for (char* at = text; (at = static_cast<char*>(std::memchr(at, marker[0], static_cast<std::size_t>(
-                                                                           end - at)))) != nullptr;) {
+  for (char* at = text; at < end;) {
+    at = static_cast<char*>(std::memchr(at, marker[0], static_cast<std::size_t>(end - at)));
+    if (at == nullptr) break;
     std::size_t matched = 1;
     while (matched < markerLength && at + matched < end && at[matched] == marker[matched]) ++matched;
     if (matched < markerLength) {
@@ -77,10 +78,9 @@ std::size_t Replace(char* text, std::size_t length, const char* marker, const ch
 // digits 1 to 5, or that the value's end cuts off before that is settled.
 bool CouldMakeMarker(const char* value, std::size_t length) {
   const char* const end = value + length;
-  for (const char* at = value;
-       (at = static_cast<const char*>(std::memchr(at, '$', static_cast<std::size_t>(end - at)))) !=
-       nullptr;
-       ++at) {
+  for (const char* at = value; at < end; ++at) {
+    at = static_cast<const char*>(std::memchr(at, '$', static_cast<std::size_t>(end - at)));
+    if (at == nullptr) break;
     if (end - at < 2) return true;
     if (at[1] != 'P') continue;
     if (end - at < 3 || (at[2] >= '1' && at[2] <= '5')) return true;
