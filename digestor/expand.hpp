@@ -1,0 +1,49 @@
+#pragma once
+// The expansion of the template for one data line.
+#include <cstddef>
+
+#include "hash_password.hpp"
+#include "limits.hpp"
+#include "plan.hpp"
+
+namespace digestor {
+
+// What one data line gives the template: its fields, their hash texts and their escaped
+// hidden forms.
+struct DataLine {
+  char fields[kFieldCount][kLineSize];
+  std::size_t fieldLengths[kFieldCount];
+  char hashes[kFieldCount][kHashTextSize];
+  char hidden[kFieldCount][kLineSize];
+  std::size_t hiddenLengths[kFieldCount];
+
+  // The text that replacement `step` puts in (see kSteps), and its length.
+  const char* Value(int step, std::size_t& length) const;
+};
+
+// The template after the replacements that take nothing from a data line (the backquote,
+// "$Hash", "$Version", "$NewLine"); each of them keeps or shrinks the text, so they run once.
+struct PreparedTemplate {
+  char text[kLineSize];
+  std::size_t length = 0;
+  bool fits = false;  // false: the template itself is over 1000 characters
+  ExpansionPlan plan;
+};
+void PrepareTemplate(const char* templ, PreparedTemplate& prepared);
+
+// Hides field `index` of `line` into line.hidden[index] and escapes it: every backslash
+// doubled, then a backslash put before every double quote. False when the escaped form is
+// over 1000 characters (line.hidden[index] is then not usable).
+bool HideField(DataLine& line, int index);
+
+// The room of the line being expanded: one replacement can make a line of 1000 characters
+// grow at most 250-fold (a four-character marker replaced by a 1000-character hidden form)
+// before the length check refuses it.
+inline constexpr std::size_t kExpansionSize = kMaxLine / 4 * kMaxLine + kLineSize;
+
+// Expands the prepared template for `line` into `out` (kExpansionSize bytes) and returns its
+// length, or a value over kMaxLine as soon as the line being expanded grows over 1000
+// characters.
+std::size_t ExpandLine(const PreparedTemplate& prepared, const DataLine& line, char* out);
+
+}  // namespace digestor

@@ -1,0 +1,29 @@
+#pragma once
+// Every text QUOTIDIA prints, word for word, in one place.
+
+namespace quotidia::messages {
+
+inline constexpr const char* kVersion = "95.200";
+
+inline constexpr const char* kBanner =
+    "[]----------------------------------------------------------------[]\n"
+    "| QUOTIDIA.EXE Version %s (Calculates 4 digit password suffix) |\n"
+    "[]----------------------------------------------------------------[]\n\n\n";
+
+inline constexpr const char* kResult = "%02d/%02d/%02d : %s%s\n";
+inline constexpr const char* kVariantApplied = " (varient applied)";
+
+inline constexpr const char* kSorry = "QUOTIDIA: Sorry, can't complete (%d)\a\n";
+inline constexpr const char* kNoDate = "QUOTIDIA: DosGetDateTime() failed, DOS RC = %lu\a\n";
+inline constexpr const char* kVariantTooLong =
+    "QUOTIDIA: The variant text is longer than 193 characters\a\n";
+inline constexpr const char* kWriteFailed = "QUOTIDIA: Cannot write standard output: %s\a\n";
+
+// Prints a message on standard error.
+[[gnu::format(printf, 1, 2)]] void Report(const char* format, ...);
+
+// The fail routine: prints "Sorry, can't complete" with `code` and returns `code`, the exit
+// code.
+int Fail(int code);
+
+}  // namespace quotidia::messages

@@ -1,0 +1,27 @@
+#include "today.hpp"
+
+#include <cerrno>
+
+#include "command_line.hpp"
+#include "exit_codes.hpp"
+#include "messages.hpp"
+#include "platform/clock.hpp"
+
+namespace quotidia {
+
+int ReadToday(int& day, int& month, int& year) {
+  errno = 0;
+  platform::DateTime now;
+  if (!platform::LocalDateTime(now)) {
+    // The clock gives no code of its own; errno tells why, when it says anything.
+    const auto code = static_cast<unsigned long>(errno != 0 ? errno : 1);
+    messages::Report(messages::kNoDate, code);
+    return kNoDate;
+  }
+  day = now.day;
+  month = now.month;
+  year = now.year % 100;
+  return kGoOn;
+}
+
+}  // namespace quotidia
