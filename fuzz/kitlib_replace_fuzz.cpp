@@ -3,29 +3,9 @@
 #include <string>
 
 #include "fuzz_input.hpp"
+#include "reference.hpp"
 #include "kitlib.h"
 
-namespace {
-
-int Reference(std::string& text, const std::string& from, const std::string& to) {
-  if (from.empty()) return 0;
-  std::string out;
-  int count = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text.compare(i, from.size(), from) == 0) {
-      out += to;
-      i += from.size();
-      ++count;
-    } else {
-      out += text[i++];
-    }
-  }
-  text = out;
-  return count;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::Input input(data, size);
@@ -34,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text = input.Text(3000, '\0');
 
   std::string expected = text;
-  const int expectedCount = Reference(expected, from, to);
+  const int expectedCount = fuzzing::ReferenceReplace(expected, from, to);
   // Room for the result and a guard band that must stay untouched.
   const std::size_t room = std::max(text.size(), expected.size()) + 1;
   std::string buffer = text;
