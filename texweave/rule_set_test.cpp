@@ -33,13 +33,15 @@ std::string Reference(const std::vector<Pair>& pairs, std::string line,
   return line;
 }
 
+// Both ways of finding the next rule: the table of which rules can form which (short lists)
+// and a new scan after every change (long lists).
 std::string Fast(const std::vector<Pair>& pairs, std::string line,
-                 std::vector<std::int64_t>& counts) {
+                 std::vector<std::int64_t>& counts, std::size_t maxTracked) {
   std::vector<Rule> rules;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     rules.push_back({pairs[i].from, pairs[i].to, &counts[i]});
   }
-  RuleSet set;
+  RuleSet set(maxTracked);
   set.Assign(std::move(rules));
   set.Apply(line);
   return line;
@@ -47,12 +49,14 @@ std::string Fast(const std::vector<Pair>& pairs, std::string line,
 
 void ExpectAgreement(const std::vector<Pair>& pairs, const std::string& line) {
   std::vector<std::int64_t> expectedCounts(pairs.size(), 0);
-  std::vector<std::int64_t> counts(pairs.size(), 0);
   const std::string expected = Reference(pairs, line, expectedCounts);
   std::string description = "line \"" + line + "\" rules";
   for (const Pair& p : pairs) description += " [" + p.from + "->" + p.to + "]";
-  EXPECT_EQ(Fast(pairs, line, counts), expected) << description;
-  EXPECT_EQ(counts, expectedCounts) << description;
+  for (const std::size_t maxTracked : {RuleSet::kMaxTracked, std::size_t{0}}) {
+    std::vector<std::int64_t> counts(pairs.size(), 0);
+    EXPECT_EQ(Fast(pairs, line, counts, maxTracked), expected) << description << " " << maxTracked;
+    EXPECT_EQ(counts, expectedCounts) << description << " " << maxTracked;
+  }
 }
 
 struct Case {
@@ -79,7 +83,7 @@ TEST(RuleSet, AppliesTheRulesInTurn) {
   };
   for (const Case& c : cases) {
     std::vector<std::int64_t> counts(c.pairs.size(), 0);
-    EXPECT_EQ(Fast(c.pairs, c.line, counts), c.expected) << c.line;
+    EXPECT_EQ(Reference(c.pairs, c.line, counts), c.expected) << c.line;
     ExpectAgreement(c.pairs, c.line);
   }
 }
@@ -131,7 +135,10 @@ TEST(RuleSet, AgreesWithThePlainLoopOnRandomInput) {
     return out;
   };
   for (int round = 0; round < 20000; ++round) {
-    std::vector<Pair> pairs(std::uniform_int_distribution<std::size_t>(1, 8)(random));
+    // Now and then a list long enough to span several mask words or to need the rescans.
+    const std::size_t size = round % 50 == 0 ? std::uniform_int_distribution<std::size_t>(60, 200)(random)
+                                             : std::uniform_int_distribution<std::size_t>(1, 8)(random);
+    std::vector<Pair> pairs(size);
     for (Pair& p : pairs) {
       p.from = text(3);
       p.to = text(4);
