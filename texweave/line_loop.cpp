@@ -6,7 +6,6 @@
 #include "directives.hpp"
 #include "driver.hpp"
 #include "exit_codes.hpp"
-#include "kit/parse.hpp"
 #include "line_reader.hpp"
 #include "line_writer.hpp"
 #include "messages.hpp"
@@ -35,20 +34,34 @@ class DebugTrace final : public RuleObserver {
   }
 };
 
+// White space as the parsing routines know it: space, tab, newline, carriage return.
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(" \t\n\r") == std::string_view::npos;
+  for (const char c : line) {
+    if (!IsWhite(c)) return false;
+  }
+  return true;
+}
+
+// Drops the trailing white space of `line` and returns where its first other character is.
+std::size_t TrimLine(std::string& line) {
+  std::size_t end = line.size();
+  while (end > 0 && IsWhite(line[end - 1])) --end;
+  line.resize(end);
+  std::size_t first = 0;
+  while (first < end && IsWhite(line[first])) ++first;
+  return first;
 }
 
 // Reads, changes and writes every line. Returns 0, or the exit code after the message.
 int RunLines(const FileNames& files, RunState& state, LineReader& reader, LineWriter& writer) {
-  const kit::ParseSets sets;
   ChangeEngine engine;
   DebugTrace trace;
   std::string line;
   while (reader.Next(line)) {
     ++state.linesRead;
-    line.resize(kit::TrimmedLength(sets, line));
-    const std::size_t first = kit::SkipWhiteSpace(sets, line);
+    const std::size_t first = TrimLine(line);
     line.push_back('\n');
     if (CarryOutDirective(std::string_view(line).substr(first), files.inFile, state.linesRead,
                           state)) {

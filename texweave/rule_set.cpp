@@ -18,6 +18,31 @@ std::uint32_t WindowKey(unsigned char first, unsigned char second) {
   return first | static_cast<std::uint32_t>(second) << 8;
 }
 
+// Byte comparison and search for the short texts of a line, where a library call costs more
+// than the work itself.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+std::size_t FindText(std::string_view text, std::string_view what, std::size_t from) {
+  const std::size_t m = what.size();
+  if (m > text.size() || from > text.size() - m) return std::string_view::npos;
+  const char* const base = text.data();
+  const char* at = base + from;
+  const char* const last = base + (text.size() - m);
+  while (at <= last) {
+    const auto* hit = static_cast<const char*>(
+        std::memchr(at, what[0], static_cast<std::size_t>(last - at) + 1));
+    if (hit == nullptr) break;
+    if (SameBytes(hit + 1, what.data() + 1, m - 1)) return static_cast<std::size_t>(hit - base);
+    at = hit + 1;
+  }
+  return std::string_view::npos;
+}
+
 // Whether a text `to`, put into a line, can be part of a new occurrence of `from`: `from`
 // lies inside `to`, `to` inside `from`, or an end of `to` overlaps the other end of `from`.
 bool CanForm(std::string_view to, std::string_view from) {
@@ -103,17 +128,12 @@ void RuleSet::Assign(std::vector<Rule> rules) {
   pairStart_.push_back(static_cast<std::uint32_t>(pairs.size()));
 
   pairSlot_.clear();
-  singleMasks_.clear();
   formsMasks_.clear();
   std::fill(std::begin(blankMask_), std::end(blankMask_), 0);
   if (!tracked_) return;
   pairSlot_.assign(kWindowCount, 0);
   for (std::size_t slot = 0; slot < pairKeys_.size(); ++slot) {
     pairSlot_[pairKeys_[slot]] = static_cast<std::uint8_t>(slot + 1);
-  }
-  singleMasks_.assign(256 * kWords, 0);
-  for (std::uint32_t rule : singleRules_) {
-    SetBit(&singleMasks_[static_cast<unsigned char>(rules_[rule].from[0]) * kWords], rule);
   }
   for (std::uint32_t rule : blankRules_) SetBit(blankMask_, rule);
   // A rule with an empty To text joins the text on both sides of what it removed, which can
@@ -145,23 +165,44 @@ bool RuleSet::PairRange(std::uint32_t key, std::uint32_t& begin, std::uint32_t& 
   return true;
 }
 
-void RuleSet::Scan(std::string_view line, Mask found) const {
+std::size_t RuleSet::NextWindow(const unsigned char* p, std::size_t i, std::size_t n) const {
+  const std::uint64_t* bits = windowBits_.data();
+  const auto hit = [bits, p](std::size_t at) {
+    const std::uint32_t key = WindowKey(p[at], p[at + 1]);
+    return bits[key >> 6] >> (key & 63) & 1;
+  };
+  // Four windows a step, with one branch for all four; most windows hit nothing.
+  for (; i + 4 < n; i += 4) {
+    if ((hit(i) | hit(i + 1) | hit(i + 2) | hit(i + 3)) != 0) break;
+  }
+  for (; i + 1 < n; ++i) {
+    if (hit(i) != 0) return i;
+  }
+  if (i + 1 == n && (bits[p[i] >> 6] >> (p[i] & 63) & 1) != 0) return i;  // the last window
+  return n;
+}
+
+void RuleSet::Scan(std::string_view line, Mask found) {
   const auto* p = reinterpret_cast<const unsigned char*>(line.data());
   const std::size_t n = line.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t key = WindowKey(p[i], i + 1 < n ? p[i + 1] : 0);
-    if ((windowBits_[key >> 6] >> (key & 63) & 1) == 0) continue;
-    const std::uint64_t* single = &singleMasks_[p[i] * kWords];
-    for (std::size_t w = 0; w < kWords; ++w) found[w] |= single[w];
+  for (std::size_t i = NextWindow(p, 0, n); i < n; i = NextWindow(p, i + 1, n)) {
+    for (std::uint32_t j = singleStart_[p[i]]; j < singleStart_[p[i] + 1u]; ++j) {
+      const std::uint32_t rule = singleRules_[j];
+      if (HasBit(found, rule)) continue;
+      SetBit(found, rule);
+      firstAt_[rule] = i;
+    }
     std::uint32_t begin;
     std::uint32_t end;
-    if (i + 1 == n || !PairRange(key, begin, end)) continue;
+    if (i + 1 == n || !PairRange(WindowKey(p[i], p[i + 1]), begin, end)) continue;
     for (std::uint32_t j = begin; j < end; ++j) {
       const std::uint32_t rule = pairRules_[j];
       if (HasBit(found, rule)) continue;
       const std::string_view from = rules_[rule].from;
-      if (from.size() <= n - i && std::memcmp(p + i + 2, from.data() + 2, from.size() - 2) == 0) {
+      if (from.size() <= n - i &&
+          SameBytes(line.data() + i + 2, from.data() + 2, from.size() - 2)) {
         SetBit(found, rule);
+        firstAt_[rule] = i;
       }
     }
   }
@@ -192,7 +233,8 @@ std::size_t RuleSet::FirstCandidate(std::string_view line, std::size_t start) co
       if (rule < start) continue;
       if (rule >= best) break;
       const std::string_view from = rules_[rule].from;
-      if (from.size() <= n - i && std::memcmp(p + i + 2, from.data() + 2, from.size() - 2) == 0) {
+      if (from.size() <= n - i &&
+          SameBytes(line.data() + i + 2, from.data() + 2, from.size() - 2)) {
         best = rule;
         break;
       }
@@ -201,13 +243,14 @@ std::size_t RuleSet::FirstCandidate(std::string_view line, std::size_t start) co
   return best;
 }
 
-std::size_t RuleSet::Replace(std::string& line, std::string_view from, std::string_view to) {
+std::size_t RuleSet::Replace(std::string& line, std::string_view from, std::string_view to,
+                             std::size_t start) {
   const std::string_view text = line;
-  std::size_t at = text.find(from);
+  std::size_t at = FindText(text, from, start);
   if (at == std::string_view::npos) return 0;
   std::size_t count = 0;
   if (from.size() == to.size()) {
-    for (; at != std::string_view::npos; at = text.find(from, at + from.size())) {
+    for (; at != std::string_view::npos; at = FindText(text, from, at + from.size())) {
       std::memcpy(line.data() + at, to.data(), to.size());
       ++count;
     }
@@ -215,7 +258,7 @@ std::size_t RuleSet::Replace(std::string& line, std::string_view from, std::stri
   }
   scratch_.clear();
   std::size_t done = 0;
-  for (; at != std::string_view::npos; at = text.find(from, done)) {
+  for (; at != std::string_view::npos; at = FindText(text, from, done)) {
     scratch_.append(text.data() + done, at - done).append(to);
     done = at + from.size();
     ++count;
@@ -238,6 +281,8 @@ void RuleSet::ApplyTracked(std::string& line, RuleObserver* observer) {
   Mask candidates = {};
   Scan(line, candidates);
   for (std::size_t w = 0; w < kWords; ++w) candidates[w] |= blankMask_[w];
+  // Until a rule changes the line, the scan's first positions hold and searches start there.
+  bool scanned = true;
   for (std::size_t k = NextBit(candidates, kWords, 0); k < rules_.size();
        k = NextBit(candidates, kWords, k + 1)) {
     const Rule& rule = rules_[k];
@@ -249,10 +294,12 @@ void RuleSet::ApplyTracked(std::string& line, RuleObserver* observer) {
       std::fill(std::begin(candidates), std::end(candidates), 0);
       Scan(line, candidates);
       for (std::size_t w = 0; w < kWords; ++w) candidates[w] |= blankMask_[w];
+      scanned = true;
       continue;
     }
-    const std::size_t count = Replace(line, rule.from, rule.to);
+    const std::size_t count = Replace(line, rule.from, rule.to, scanned ? firstAt_[k] : 0);
     if (count == 0) continue;  // an earlier rule took its occurrences away
+    scanned = false;
     if (rule.useCount != nullptr) *rule.useCount += static_cast<std::int64_t>(count);
     if (observer != nullptr) observer->Replaced(rule, line);
     const std::uint64_t* forms = &formsMasks_[k * kWords];
@@ -269,7 +316,7 @@ void RuleSet::ApplyRescanning(std::string& line, RuleObserver* observer) {
       if (observer != nullptr) observer->FilledBlank(rule);
       continue;
     }
-    const std::size_t count = Replace(line, rule.from, rule.to);
+    const std::size_t count = Replace(line, rule.from, rule.to, 0);
     if (rule.useCount != nullptr) *rule.useCount += static_cast<std::int64_t>(count);
     if (observer != nullptr) observer->Replaced(rule, line);
   }

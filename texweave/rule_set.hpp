@@ -51,13 +51,18 @@ class RuleSet {
 
   void ApplyTracked(std::string& line, RuleObserver* observer);
   void ApplyRescanning(std::string& line, RuleObserver* observer);
+  // The first position at or after `i` whose two-character window may begin a rule, or `n`;
+  // the last position's window is its character alone.
+  std::size_t NextWindow(const unsigned char* p, std::size_t i, std::size_t n) const;
   // Marks in `found` every rule whose From text occurs in `line` (short lists only).
-  void Scan(std::string_view line, Mask found) const;
+  void Scan(std::string_view line, Mask found);
   // The index of the first rule at or after `start` that would change `line`, or Size().
   std::size_t FirstCandidate(std::string_view line, std::size_t start) const;
   // The rules whose first two characters are `key`, as a range of pairRules_.
   bool PairRange(std::uint32_t key, std::uint32_t& begin, std::uint32_t& end) const;
-  std::size_t Replace(std::string& line, std::string_view from, std::string_view to);
+  // Replaces every occurrence at or after `start`; none lies before it.
+  std::size_t Replace(std::string& line, std::string_view from, std::string_view to,
+                      std::size_t start);
 
   std::size_t maxTracked_;
   bool tracked_ = false;
@@ -74,13 +79,12 @@ class RuleSet {
   // Bit per two-character window at which some rule may begin; one-character rules set
   // every window that starts with their character.
   std::vector<std::uint64_t> windowBits_;
-  // Short lists: the slot + 1 of each key in pairKeys_ (0: none), the rules of each single
-  // character and the blank-line rules as masks, and per rule the later rules that its To
-  // text can help to form.
+  // Short lists: the slot + 1 of each key in pairKeys_ (0: none), the blank-line rules as a
+  // mask, and per rule the later rules that its To text can help to form.
   std::vector<std::uint8_t> pairSlot_;
-  std::vector<std::uint64_t> singleMasks_;  // 256 * kWords
   Mask blankMask_ = {};
   std::vector<std::uint64_t> formsMasks_;   // Size() * kWords
+  std::size_t firstAt_[kMaxTracked] = {};  // where the last scan first found each rule
   std::string scratch_;
 };
 
