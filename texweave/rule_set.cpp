@@ -165,7 +165,8 @@ bool RuleSet::PairRange(std::uint32_t key, std::uint32_t& begin, std::uint32_t& 
   return true;
 }
 
-std::size_t RuleSet::NextWindow(const unsigned char* p, std::size_t i, std::size_t n) const {
+[[gnu::always_inline]] inline std::size_t RuleSet::NextWindow(const unsigned char* p, std::size_t i,
+                                                             std::size_t n) const {
   const std::uint64_t* bits = windowBits_.data();
   const auto hit = [bits, p](std::size_t at) {
     const std::uint32_t key = WindowKey(p[at], p[at + 1]);
