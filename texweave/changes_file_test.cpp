@@ -1,7 +1,11 @@
 // The changes file and in-line definitions, seen through the built program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "texweave_run.hpp"
 
@@ -106,6 +110,36 @@ TEST(InLineDefinition, AFaultyOneIsReportedAndTheRunGoesOn) {
             "ERROR: in(2): Incorrectly formatted definition \"$DefineTextChange /a/ /c/ more\"\a\n"
             "ERROR: in(3): Incorrectly formatted definition \"$DefineTextChange /q/\"\a\n" +
                 Totals("1", "2", "4"));
+}
+
+TEST(ChangeList, AFailedAllocationEndsTheRunWithItsNumberAndCode249) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  // Definitions of nearly 900 bytes each, more than 16 MiB of address space can hold.
+  const std::string pad(440, 'x');
+  std::string changes;
+  for (int i = 0; i < 20000; ++i) {
+    changes += "$DefineTextChange /" + std::to_string(i) + pad + "/ /" + pad + std::to_string(i) + "/\n";
+  }
+  Texweave tw;
+  tw.dir().Write("ch", changes);
+  tw.dir().Write("in", "x\n");
+  kittest::Run run;
+  run.args = {"ch", "in", "out"};
+  run.cwd = tw.dir().path().string();
+  run.noInput = true;
+  run.beforeExec = [] {
+    const rlimit limit{16u << 20, 16u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+  };
+  const kittest::Result r = kittest::RunProgram(TEXWEAVE_PATH, run);
+  EXPECT_EQ(r.exitCode, 249);
+  const std::regex message(
+      "ERROR: malloc\\(\\) #[1-9][0-9]* failed trying to allocate [1-9][0-9]* bytes of memory\\.\a\n");
+  EXPECT_TRUE(std::regex_match(r.err.substr(std::min(r.err.size(), kBanner.size())), message)) << r.err;
+  EXPECT_FALSE(kittest::FileExists(tw.dir() / "out"));
+#endif
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "driver.hpp"
 #include "exit_codes.hpp"
 #include "messages.hpp"
+#include "platform/tone.hpp"
 
 namespace texweave {
 
@@ -42,6 +43,13 @@ int ReadSourceDateEpoch(std::optional<platform::DateTime>& moment) {
   if (moment) return kExitSuccess;
   std::fprintf(stderr, text::kBadSourceDateEpoch, value);
   return kExitBadSourceDateEpoch;
+}
+
+int ReportOutOfMemory() {
+  platform::Tone(1000, 1000);
+  platform::Tone(2000, 1000);
+  std::fputs(text::kOutOfMemory, stderr);
+  return kExitOutOfMemory;
 }
 
 int CheckDefinitions(const FileNames& files, const RunState& state) {

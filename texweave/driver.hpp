@@ -27,6 +27,10 @@ int ReadSourceDateEpoch(std::optional<platform::DateTime>& moment);
 // Ends the run when the changes file has defined nothing. Returns 0 to go on, or the exit code.
 int CheckDefinitions(const FileNames& files, const RunState& state);
 
+// Ends a run that has run out of memory, as KITLIB's allocation does: two tones, the message,
+// exit code 255.
+int ReportOutOfMemory();
+
 // Copies the input file to the output file, line by line, and prints the summary.
 // Returns the exit code.
 int CopyText(const FileNames& files, RunState& state);

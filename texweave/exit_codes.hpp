@@ -14,6 +14,7 @@ enum ExitCode : int {
   kExitNoChangesFile = 253,       // the changes file cannot be opened
   kExitCannotOpen = 254,          // the input or the output file cannot be opened
   kExitUsage = 255,               // too few arguments, or an unknown option
+  kExitOutOfMemory = 255,         // no memory for a line or a table (as KITLIB's allocation)
 };
 
 }  // namespace texweave

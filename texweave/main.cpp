@@ -1,4 +1,5 @@
 // texweave: copies a text file, replacing the From texts of a changes file by their To texts.
+#include <new>
 #include <optional>
 
 #include "changes_file.hpp"
@@ -6,7 +7,9 @@
 #include "driver.hpp"
 #include "run_state.hpp"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   using namespace texweave;
   StartConsole();
   FileNames files;
@@ -18,4 +21,14 @@ int main(int argc, char** argv) {
   if (const int code = LoadChangesFile(files.changesFile, state.changes)) return code;
   if (const int code = CheckDefinitions(files, state)) return code;
   return CopyText(files, state);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return texweave::ReportOutOfMemory();
+  }
 }

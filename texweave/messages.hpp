@@ -43,6 +43,7 @@ inline constexpr char kCannotOpenOutput[] = "ERROR: Can open the output file \"%
 inline constexpr char kReadErrorInput[] = "ERROR: Read error on the input file \"%s\"\a\a\n\n";
 inline constexpr char kWriteErrorOutput[] =
     "ERROR: Write error on the output file \"%s\"\a\a\n\n";
+inline constexpr char kOutOfMemory[] = "ERROR: Not enough memory to go on\a\a\n\n";
 inline constexpr char kBadSourceDateEpoch[] =
     "ERROR: SOURCE_DATE_EPOCH \"%s\" is not a whole number of seconds\a\a\n\n";
 

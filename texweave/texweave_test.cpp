@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <sys/resource.h>
+
 #include "texweave_run.hpp"
 
 namespace texweave_test {
@@ -120,6 +122,30 @@ TEST(ChangeApplication, ALineMayGrowWithoutLimit) {
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.file, std::string(999 * 1800, 'C') + "\n");
   EXPECT_EQ(o.out, "CHANGES\n~~~~~~~\n\t 999 x \"a\"\n\t899100 x \"B\"\n\n");
+}
+
+TEST(ChangeApplication, RunningOutOfMemoryEndsTheRunWithCode255) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  // Each "a" becomes 900 "b", each "b" 900 "c": 999 characters would grow to 809 million.
+  const std::string b900(900, 'b');
+  const std::string c900(900, 'c');
+  Texweave tw;
+  tw.dir().Write("ch", "$DefineTextChange /a/ /" + b900 + "/\n$DefineTextChange /b/ /" + c900 + "/\n");
+  tw.dir().Write("in", "ok\n" + std::string(999, 'a') + "\n");
+  kittest::Run run;
+  run.args = {"ch", "in", "out"};
+  run.cwd = tw.dir().path().string();
+  run.noInput = true;
+  run.beforeExec = [] {
+    const rlimit limit{256u << 20, 256u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+  };
+  const kittest::Result r = kittest::RunProgram(TEXWEAVE_PATH, run);
+  EXPECT_EQ(r.exitCode, 255);
+  EXPECT_EQ(r.err, kBanner + "ERROR: Not enough memory to go on\a\a\n\n");
+#endif
 }
 
 TEST(DebugTrace, ShowsEverySourceLineAndEveryChange) {
