@@ -1,11 +1,8 @@
 // The changes file and in-line definitions, seen through the built program.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <regex>
 #include <string>
-
-#include <sys/resource.h>
 
 #include "texweave_run.hpp"
 
@@ -125,20 +122,12 @@ TEST(ChangeList, AFailedAllocationEndsTheRunWithItsNumberAndCode249) {
   Texweave tw;
   tw.dir().Write("ch", changes);
   tw.dir().Write("in", "x\n");
-  kittest::Run run;
-  run.args = {"ch", "in", "out"};
-  run.cwd = tw.dir().path().string();
-  run.noInput = true;
-  run.beforeExec = [] {
-    const rlimit limit{16u << 20, 16u << 20};
-    setrlimit(RLIMIT_AS, &limit);
-  };
-  const kittest::Result r = kittest::RunProgram(TEXWEAVE_PATH, run);
-  EXPECT_EQ(r.exitCode, 249);
+  const Outcome o = tw.RunWithAddressLimit(16u << 20);
+  EXPECT_EQ(o.code, 249);
   const std::regex message(
       "ERROR: malloc\\(\\) #[1-9][0-9]* failed trying to allocate [1-9][0-9]* bytes of memory\\.\a\n");
-  EXPECT_TRUE(std::regex_match(r.err.substr(std::min(r.err.size(), kBanner.size())), message)) << r.err;
-  EXPECT_FALSE(kittest::FileExists(tw.dir() / "out"));
+  EXPECT_TRUE(std::regex_match(o.err, message)) << o.err;
+  EXPECT_FALSE(o.file);
 #endif
 }
 

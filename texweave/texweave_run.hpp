@@ -1,9 +1,12 @@
 #pragma once
 // Runs the built texweave on fixture files in a scratch directory.
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "process.hpp"
 #include "scratch_dir.hpp"
@@ -44,13 +47,31 @@ class Texweave {
     return RunArgs(args, std::move(env));
   }
 
+  // Runs texweave ch in out with no more than `bytes` of address space.
+  Outcome RunWithAddressLimit(rlim_t bytes) {
+    kittest::Run run;
+    run.args = {"ch", "in", "out"};
+    run.beforeExec = [bytes] {
+      const rlimit limit{bytes, bytes};
+      setrlimit(RLIMIT_AS, &limit);
+    };
+    return RunWith(std::move(run));
+  }
+
   Outcome RunArgs(std::vector<std::string> args, Env env = {}) {
-    std::remove((dir_ / "out").c_str());
     kittest::Run run;
     run.args = std::move(args);
+    run.env = std::move(env);
+    return RunWith(std::move(run));
+  }
+
+  const kittest::ScratchDir& dir() const { return dir_; }
+
+ private:
+  Outcome RunWith(kittest::Run run) {
+    std::remove((dir_ / "out").c_str());
     run.cwd = dir_.path().string();
     run.noInput = true;
-    run.env = std::move(env);
     run.env.try_emplace("TEXWEAVE_DEBUG", std::nullopt);
     run.env.try_emplace("SOURCE_DATE_EPOCH", std::nullopt);
     const kittest::Result result = kittest::RunProgram(TEXWEAVE_PATH, run);
@@ -64,9 +85,6 @@ class Texweave {
     return outcome;
   }
 
-  const kittest::ScratchDir& dir() const { return dir_; }
-
- private:
   kittest::ScratchDir dir_;
 };
 

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include <sys/resource.h>
-
 #include "texweave_run.hpp"
 
 namespace texweave_test {
@@ -134,17 +132,9 @@ TEST(ChangeApplication, RunningOutOfMemoryEndsTheRunWithCode255) {
   Texweave tw;
   tw.dir().Write("ch", "$DefineTextChange /a/ /" + b900 + "/\n$DefineTextChange /b/ /" + c900 + "/\n");
   tw.dir().Write("in", "ok\n" + std::string(999, 'a') + "\n");
-  kittest::Run run;
-  run.args = {"ch", "in", "out"};
-  run.cwd = tw.dir().path().string();
-  run.noInput = true;
-  run.beforeExec = [] {
-    const rlimit limit{256u << 20, 256u << 20};
-    setrlimit(RLIMIT_AS, &limit);
-  };
-  const kittest::Result r = kittest::RunProgram(TEXWEAVE_PATH, run);
-  EXPECT_EQ(r.exitCode, 255);
-  EXPECT_EQ(r.err, kBanner + "ERROR: Not enough memory to go on\a\a\n\n");
+  const Outcome o = tw.RunWithAddressLimit(256u << 20);
+  EXPECT_EQ(o.code, 255);
+  EXPECT_EQ(o.err, "ERROR: Not enough memory to go on\a\a\n\n");
 #endif
 }
 
