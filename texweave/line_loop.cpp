@@ -10,6 +10,7 @@
 #include "line_writer.hpp"
 #include "messages.hpp"
 #include "summary.hpp"
+#include "white_space.hpp"
 
 namespace texweave {
 namespace {
@@ -33,16 +34,6 @@ class DebugTrace final : public RuleObserver {
     text::Put(stdout, "\n");
   }
 };
-
-// White space as the parsing routines know it: space, tab, newline, carriage return.
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-bool IsBlank(std::string_view line) {
-  for (const char c : line) {
-    if (!IsWhite(c)) return false;
-  }
-  return true;
-}
 
 // Drops the trailing white space of `line` and returns where its first other character is.
 std::size_t TrimLine(std::string& line) {

@@ -5,14 +5,12 @@
 #include <cstring>
 #include <utility>
 
+#include "white_space.hpp"
+
 namespace texweave {
 namespace {
 
 constexpr std::size_t kWindowCount = 1 << 16;
-
-bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(" \t\n\r") == std::string_view::npos;
-}
 
 std::uint32_t WindowKey(unsigned char first, unsigned char second) {
   return first | static_cast<std::uint32_t>(second) << 8;
