@@ -1,5 +1,6 @@
 #include "definitions.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "kit/parse.hpp"
@@ -20,16 +21,39 @@ int ReadField(std::string_view text, std::size_t& pos, std::string& field) {
   return kFieldOk;
 }
 
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;  // lower-case digits do not make an escape
+}
+
+// The lowest code from `from` on whose escape stands in `text`, or 256 when there is none.
+int NextEscapeCode(std::string_view text, int from) {
+  int lowest = 256;
+  for (std::size_t at = text.find("<$0x"); at != std::string_view::npos;
+       at = text.find("<$0x", at + 1)) {
+    if (at + 6 >= text.size() || text[at + 6] != '>') continue;
+    const int high = HexDigit(text[at + 4]);
+    const int low = HexDigit(text[at + 5]);
+    if (high < 0 || low < 0) continue;
+    const int code = high * 16 + low;
+    if (code >= from && code != 0) lowest = std::min(lowest, code);
+  }
+  return lowest;
+}
+
+}  // namespace
+
 void ConvertEscapes(std::string& text) {
-  // An escape holds "<$0x"; once none is left, no later pass can replace anything.
-  constexpr std::string_view kMark = "<$0x";
-  if (text.find(kMark) == std::string::npos) return;
+  // The passes run for the codes 1 to 255 in turn; a pass whose escape does not stand in the
+  // text changes nothing, so the loop goes straight to the next code that does.
   char escape[8];
-  for (int code = 1; code <= 255; ++code) {
+  for (int code = NextEscapeCode(text, 1); code <= 255; code = NextEscapeCode(text, code + 1)) {
     std::snprintf(escape, sizeof escape, "<$0x%02X>", static_cast<unsigned>(code));
     const char character = static_cast<char>(code);
     kit::ReplaceAll(text, escape, std::string_view(&character, 1));
-    if (text.find(kMark) == std::string::npos) return;
   }
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
+#include <random>
 #include <string>
+
+#include "kit/replace.hpp"
 
 namespace texweave {
 namespace {
@@ -57,6 +62,32 @@ TEST(ConvertEscapes, ResolvesUpperCaseCodesFrom01ToFFInAscendingPasses) {
     std::string text = c.text;
     ConvertEscapes(text);
     EXPECT_EQ(text, c.expected) << c.text;
+  }
+}
+
+TEST(ConvertEscapes, AgreesWithAllTheTwoHundredFiftyFivePassesOnRandomText) {
+  const auto allPasses = [](std::string text) {
+    char escape[8];
+    for (int code = 1; code <= 255; ++code) {
+      std::snprintf(escape, sizeof escape, "<$0x%02X>", static_cast<unsigned>(code));
+      const char character = static_cast<char>(code);
+      kit::ReplaceAll(text, escape, std::string_view(&character, 1));
+    }
+    return text;
+  };
+  // Pieces that make escapes, broken escapes and escapes that conversion brings about.
+  const char* const pieces[] = {"<$0x", "<", "$0x", "3C", "24", "30", "78", "41", "4a", "00",
+                                "FF", "3E", ">", "x", "<$0x3C>"};
+  std::mt19937 random(42);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int count = std::uniform_int_distribution<int>(0, 12)(random);
+    for (int i = 0; i < count; ++i) {
+      text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+    }
+    std::string converted = text;
+    ConvertEscapes(converted);
+    ASSERT_EQ(converted, allPasses(text)) << text;
   }
 }
 

@@ -4,7 +4,8 @@
 # fixed-string changes of pairs.tsv (From, a tab, To; some To texts hold a later From text).
 # Checks that texweave, sed and perl make identical output, then prints the median wall
 # times and their ratios, the peak memory, and the time to load 100,000 definitions.
-#   bench/texweave/run.sh [RUNS]     (default 7 runs a command)
+#   bench/texweave/run.sh [RUNS]     (default 7 runs a command; hyperfine times them where it
+#                                     is installed, unless BENCH_WITHOUT_HYPERFINE is set)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -58,7 +59,7 @@ commands=(
 
 # Median wall seconds of each command, measured in turn in this one run.
 declare -a medians
-if command -v hyperfine >/dev/null; then
+if [ -z "${BENCH_WITHOUT_HYPERFINE:-}" ] && command -v hyperfine >/dev/null; then
   args=()
   for i in "${!names[@]}"; do args+=(-n "${names[$i]}" "${commands[$i]}"); done
   hyperfine --style none --warmup 1 --runs "$runs" --export-csv times.csv "${args[@]}" >/dev/null 2>&1
