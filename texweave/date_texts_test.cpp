@@ -30,6 +30,21 @@ TEST(DateTexts, ShowsTheTwelveHourClockAndTwoDigitYears) {
   }
 }
 
+TEST(DateTexts, ComeFromTheLocalClockUnlessSourceDateEpochNamesAMoment) {
+  platform::SetClockSource([](platform::DateTime& out) {
+    out = {2031, 8, 9, 13, 45, 10};
+    return true;
+  });
+  const DateTexts local = MakeDateTexts(std::nullopt);
+  const DateTexts pinned = MakeDateTexts(platform::DateTime{2000, 1, 7, 0, 5, 0});
+  platform::SetClockSource(nullptr);
+  EXPECT_EQ(local.date, "09/08/31");
+  EXPECT_EQ(local.time, "01:45p");
+  EXPECT_EQ(local.ipfTimeVersion, "090831.1345");
+  EXPECT_EQ(pinned.date, "07/01/00");
+  EXPECT_EQ(pinned.time, "00:05a");
+}
+
 TEST(DateTexts, KeepsThePlaceholdersWhenTheClockCannotBeRead) {
   platform::SetClockSource([](platform::DateTime&) { return false; });
   const DateTexts texts = MakeDateTexts(std::nullopt);
