@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# texweave against GNU sed, perl and cat on real text: every C header under /usr/include,
+# trailing white space stripped and lines of 1000 or more characters dropped, with the 20
+# fixed-string changes of pairs.tsv (From, a tab, To; some To texts hold a later From text).
+# Checks that texweave, sed and perl make identical output, then prints the median wall
+# times and their ratios, the peak memory, and the time to load 100,000 definitions.
+#   bench/texweave/run.sh [RUNS]     (default 7 runs a command; hyperfine times them where it
+#                                     is installed, unless BENCH_WITHOUT_HYPERFINE is set)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+runs="${1:-7}"
+
+cmake --preset bench -S "$root" >/dev/null
+cmake --build "$root/build-bench" --target texweave -j >/dev/null
+texweave="$root/build-bench/bin/texweave"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export LC_ALL=C
+
+echo "building the corpus ..."
+find /usr/include -name '*.h' -type f -print0 | sort -z | xargs -0 cat |
+  sed 's/[ \t\r]*$//' | awk 'length($0) < 1000' > corpus.txt
+printf 'corpus: %s bytes, %s lines\n' "$(wc -c < corpus.txt)" "$(wc -l < corpus.txt)"
+
+# The same pairs three ways: a changes file, a sed script, a perl program.
+awk -F'\t' '{ printf "$DefineTextChange \"%s\" \"%s\"\n", $1, $2 }' "$here/pairs.tsv" > changes.txt
+awk -F'\t' '
+  function pattern(s) { gsub(/[][\\.*^$\/]/, "\\\\&", s); return s }
+  function replacement(s) { gsub(/[\\&\/]/, "\\\\&", s); return s }
+  { printf "s/%s/%s/g\n", pattern($1), replacement($2) }' "$here/pairs.tsv" > script.sed
+awk -F'\t' '
+  function literal(s) { gsub(/[^A-Za-z0-9_ ]/, "\\\\&", s); return s }
+  { printf "s/%s/%s/g;\n", literal($1), literal($2) }' "$here/pairs.tsv" > script.pl
+
+"$texweave" changes.txt corpus.txt out-texweave.txt >/dev/null 2>&1
+sed -f script.sed corpus.txt > out-sed.txt
+perl -p script.pl corpus.txt > out-perl.txt
+cmp out-texweave.txt out-sed.txt
+cmp out-texweave.txt out-perl.txt
+echo "outputs of texweave, sed and perl: identical ($(wc -c < out-texweave.txt) bytes)"
+
+# 100,000 distinct definitions, plainly and with a character escape in every To text.
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "$DefineTextChange /name%d/ /value%d/\n", i, i }' > defs.txt
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "$DefineTextChange /name%d/ /v<$0x41>%d/\n", i, i }' > defs-escaped.txt
+echo "name7 name99999" > small.txt
+
+names=(texweave "sed -f" perl cat "load 100000 definitions" "load 100000 with escapes")
+commands=(
+  "'$texweave' changes.txt corpus.txt out-texweave.txt >/dev/null 2>&1"
+  "sed -f script.sed corpus.txt > out-sed.txt"
+  "perl -p script.pl corpus.txt > out-perl.txt"
+  "cat corpus.txt > out-cat.txt"
+  "'$texweave' defs.txt small.txt out-small.txt >/dev/null 2>&1"
+  "'$texweave' defs-escaped.txt small.txt out-small.txt >/dev/null 2>&1"
+)
+
+# Median wall seconds of each command, measured in turn in this one run.
+declare -a medians
+if [ -z "${BENCH_WITHOUT_HYPERFINE:-}" ] && command -v hyperfine >/dev/null; then
+  args=()
+  for i in "${!names[@]}"; do args+=(-n "${names[$i]}" "${commands[$i]}"); done
+  hyperfine --style none --warmup 1 --runs "$runs" --export-csv times.csv "${args[@]}" >/dev/null 2>&1
+  mapfile -t medians < <(tail -n +2 times.csv | awk -F, '{ printf "%.3f\n", $4 }')
+else
+  for i in "${!names[@]}"; do
+    bash -c "${commands[$i]}"
+    for ((r = 0; r < runs; r++)); do
+      start=$(date +%s%N)
+      bash -c "${commands[$i]}"
+      echo $(( $(date +%s%N) - start ))
+    done | sort -n | awk '{ t[NR] = $1 } END { printf "%.3f\n", t[int((NR + 1) / 2)] / 1e9 }' > median
+    medians[$i]="$(cat median)"
+  done
+fi
+
+peak() { /usr/bin/time -f %M bash -c "$1" 2>&1 >/dev/null | tail -1; }
+
+echo
+printf '%-28s %10s %14s %14s %12s\n' command "median s" "texweave / it" "it / cat" "peak KiB"
+for i in 0 1 2 3; do
+  printf '%-28s %10s %14s %14s %12s\n' "${names[$i]}" "${medians[$i]}" \
+    "$(awk -v a="${medians[0]}" -v b="${medians[$i]}" 'BEGIN { printf "%.3f", a / b }')" \
+    "$(awk -v a="${medians[$i]}" -v b="${medians[3]}" 'BEGIN { printf "%.1f", a / b }')" \
+    "$(peak "${commands[$i]}")"
+done
+for i in 4 5; do
+  printf '%-28s %10s %14s %14s %12s\n' "${names[$i]}" "${medians[$i]}" "" "" "$(peak "${commands[$i]}")"
+done

@@ -1,0 +1,28 @@
+#pragma once
+// The date and time texts that "<$Date?>" and its kin stand for, made once per run.
+#include <optional>
+#include <string>
+
+#include "platform/clock.hpp"
+
+namespace texweave {
+
+struct DateTexts {
+  // Placeholders, kept when the clock cannot be read.
+  std::string date = "?\?/?\?/??";
+  std::string time = "??:???";
+  std::string ipfTime = "??&colon.???";
+  std::string ipfTimeVersion = "MMDDYY.HHMM";
+};
+
+DateTexts FormatDateTexts(const platform::DateTime& moment);
+
+// The moment that a SOURCE_DATE_EPOCH value names, in UTC: a whole non-negative decimal
+// number of seconds. Empty when the value is anything else or cannot be shown as a date.
+std::optional<platform::DateTime> ParseSourceDateEpoch(const char* value);
+
+// The texts for the moment of `sourceDateEpoch` when it is given (and valid), else for the
+// local clock; the placeholders when the clock cannot be read.
+DateTexts MakeDateTexts(const std::optional<platform::DateTime>& sourceDateEpoch);
+
+}  // namespace texweave

@@ -1,0 +1,60 @@
+#include "line_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace texweave {
+namespace {
+
+std::vector<std::string> Pieces(const std::string& bytes) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  LineReader reader(file);
+  std::vector<std::string> pieces;
+  for (std::string piece; reader.Next(piece);) pieces.push_back(piece);
+  EXPECT_FALSE(reader.Failed());
+  std::fclose(file);
+  return pieces;
+}
+
+TEST(LineReader, CutsLinesIntoPiecesOfAtMostAThousandCharacters) {
+  const std::string a999(999, 'a');
+  const std::string a1000(1000, 'a');
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(Pieces(a999 + "\n"), Lines({a999 + "\n"}));
+  EXPECT_EQ(Pieces(a1000 + "\n"), Lines({a1000, "\n"}));
+  EXPECT_EQ(Pieces(std::string(1500, 'b') + "\nx"),
+            Lines({std::string(1000, 'b'), std::string(500, 'b') + "\n", "x"}));
+  EXPECT_EQ(Pieces(std::string(2000, 'c')), Lines({std::string(1000, 'c'), std::string(1000, 'c')}));
+  EXPECT_EQ(Pieces(""), Lines{});
+  EXPECT_EQ(Pieces("\n\n"), Lines({"\n", "\n"}));
+  EXPECT_EQ(Pieces(std::string("a\0b\n", 4)), Lines({std::string("a\0b\n", 4)}));
+}
+
+TEST(LineReader, JoinsPiecesAcrossItsOwnBufferBoundary) {
+  // Lines of 99 characters and a newline put line ends on both sides of every refill.
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) bytes += std::string(99, static_cast<char>('a' + i % 26)) + "\n";
+  const std::vector<std::string> pieces = Pieces(bytes);
+  ASSERT_EQ(pieces.size(), 2000u);
+  for (int i = 0; i < 2000; ++i) {
+    EXPECT_EQ(pieces[static_cast<std::size_t>(i)], std::string(99, static_cast<char>('a' + i % 26)) + "\n");
+  }
+}
+
+TEST(LineReader, ReportsAReadError) {
+  std::FILE* directory = std::fopen(".", "r");
+  ASSERT_NE(directory, nullptr);
+  LineReader reader(directory);
+  std::string piece;
+  EXPECT_FALSE(reader.Next(piece));
+  EXPECT_TRUE(reader.Failed());
+  std::fclose(directory);
+}
+
+}  // namespace
+}  // namespace texweave

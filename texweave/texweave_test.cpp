@@ -1,0 +1,211 @@
+// The command line, the line loop, change application, file errors and the summary.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "texweave_run.hpp"
+
+namespace texweave_test {
+namespace {
+
+const std::string kUsage =
+    "CORRECT SYNTAX:\n"
+    "\tTEXWEAVE[.EXE]  ChangesFile  InFileName  OutFileName [$StopTextChanges] "
+    "[$RemoveBlankLines]\n"
+    "\n"
+    "The ChangesFile contains lines of the form:\n"
+    "\n"
+    "    #define  FromString  ToString\n"
+    "\n"
+    "Blank lines or lines starting with \";\" are comments and \";;\" begins\n"
+    "an inline comment.\n"
+    "\n"
+    "The From or To strings may be quoted (single or double) if not quoted\n"
+    "then any embedded \"0x??\" strings are converted to character format.\n"
+    "\a\a";
+
+const std::string kAtoB = "$DefineTextChange \"a\" \"b\"\n";
+
+TEST(CommandLine, TooFewArgumentsOrAnUnknownOptionPrintTheUsage) {
+  Texweave tw;
+  tw.dir().Write("ch", kAtoB);
+  tw.dir().Write("in", "a\n");
+  const std::vector<std::vector<std::string>> wrong = {
+      {},
+      {"ch", "in"},
+      {"ch", "in", "out", "$stoptextchanges"},
+      {"ch", "in", "out", "$RemoveBlankLines", "-x"},
+      {"ch", "in", "out", "$StopTextChangesX"},
+  };
+  for (const auto& args : wrong) {
+    const Outcome o = tw.RunArgs(args);
+    EXPECT_EQ(o.code, 255);
+    EXPECT_EQ(o.err, kUsage);
+    EXPECT_EQ(o.out, "");
+    EXPECT_FALSE(o.file);
+  }
+}
+
+TEST(CommandLine, OptionsMayRepeatInAnyOrder) {
+  Texweave tw;
+  const Outcome o = tw.Run(kAtoB, "a\n\n<$a>\n",
+                           {"$RemoveBlankLines", "$StopTextChanges", "$RemoveBlankLines"});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.file, "a\nb\n");  // stopped: only the reference is filled in
+  EXPECT_EQ(o.err, Totals("1", "0", "3"));
+}
+
+TEST(LineLoop, StripsTrailingWhiteSpaceAndEndsEveryLineWithOneNewline) {
+  Texweave tw;
+  const Outcome o = tw.Run(kAtoB, "  a \t\r\nnone\n\n   \nend a");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.file, "  b\nnone\n\n\nend b\n");
+  EXPECT_EQ(o.out, "CHANGES\n~~~~~~~\n\t   2 x \"a\"\n\n");
+  EXPECT_EQ(o.err, Totals("2", "5", "5"));
+}
+
+TEST(LineLoop, BlankLineRemovalDropsLinesThatAreWhiteSpaceOnly) {
+  Texweave tw;
+  const Outcome o = tw.Run("$DefineTextChange /x/ / /\n", "a\n\n \t\nx\nb\n", {"$RemoveBlankLines"});
+  EXPECT_EQ(o.file, "a\nb\n");  // "x" became blank through a change and is dropped too
+}
+
+TEST(LineLoop, HandlesLongLinesAsPiecesOfAThousandCharacters) {
+  Texweave tw;
+  const std::string a999(999, 'a');
+  const std::string c1000(1000, 'c');
+  const Outcome o = tw.Run("$DefineTextChange /q/ /Q/\n",
+                           std::string(1500, 'z') + "\n" + c1000 + "\n" + a999 + "\n");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.file, std::string(1000, 'z') + "\n" + std::string(500, 'z') + "\n" + c1000 +
+                        "\n\n" + a999 + "\n");
+  EXPECT_EQ(o.err, Totals("0", "5", "5"));
+}
+
+TEST(LineLoop, PassesNulBytesThrough) {
+  Texweave tw;
+  const Outcome o = tw.Run(kAtoB, std::string("a\0a\n\0\n", 6));
+  EXPECT_EQ(o.file, std::string("b\0b\n\0\n", 6));
+}
+
+TEST(LineLoop, AnEmptyInputWritesAnEmptyFile) {
+  Texweave tw;
+  const Outcome o = tw.Run(kAtoB, "");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.file, "");
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, Totals("0", "0", "0"));
+}
+
+TEST(ChangeApplication, EachEntrySeesTheLineAsTheEntriesBeforeLeftIt) {
+  Texweave tw;
+  EXPECT_EQ(tw.Run(kAtoB + "$DefineTextChange /b/ /c/\n", "a\n").file, "c\n");
+  EXPECT_EQ(tw.Run("$DefineTextChange /b/ /c/\n" + kAtoB, "a\n").file, "b\n");
+  EXPECT_EQ(tw.Run("$DefineTextChange /aa/ /b/\n", "aaaaa\n").file, "bba\n");
+  EXPECT_EQ(tw.Run("$DefineTextChange /b/ /bb/\n", "abc\n").file, "abbc\n");
+}
+
+TEST(ChangeApplication, ABlankLineEntryFillsBlankLinesWithoutCounting) {
+  Texweave tw;
+  const Outcome o = tw.Run("$DefineTextChange // /x/\n" + kAtoB, "\n   \na\n", {"$RemoveBlankLines"});
+  EXPECT_EQ(o.file, "x\nx\nb\n");
+  EXPECT_EQ(o.out, "CHANGES\n~~~~~~~\n\t   1 x \"a\"\n\n");
+}
+
+TEST(ChangeApplication, ALineMayGrowWithoutLimit) {
+  Texweave tw;
+  const std::string big(900, 'B');
+  const Outcome o = tw.Run("$DefineTextChange /a/ /" + big + "/\n$DefineTextChange /B/ /CC/\n",
+                           std::string(999, 'a') + "\n");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.file, std::string(999 * 1800, 'C') + "\n");
+  EXPECT_EQ(o.out, "CHANGES\n~~~~~~~\n\t 999 x \"a\"\n\t899100 x \"B\"\n\n");
+}
+
+TEST(ChangeApplication, RunningOutOfMemoryEndsTheRunWithCode255) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  // Each "a" becomes 900 "b", each "b" 900 "c": 999 characters would grow to 809 million.
+  const std::string b900(900, 'b');
+  const std::string c900(900, 'c');
+  Texweave tw;
+  tw.dir().Write("ch", "$DefineTextChange /a/ /" + b900 + "/\n$DefineTextChange /b/ /" + c900 + "/\n");
+  tw.dir().Write("in", "ok\n" + std::string(999, 'a') + "\n");
+  const Outcome o = tw.RunWithAddressLimit(256u << 20);
+  EXPECT_EQ(o.code, 255);
+  EXPECT_EQ(o.err, "ERROR: Not enough memory to go on\a\a\n\n");
+#endif
+}
+
+TEST(DebugTrace, ShowsEverySourceLineAndEveryChange) {
+  Texweave tw;
+  const Outcome o = tw.Run("$DefineTextChange // /filled/\n" + kAtoB + "$DefineTextChange /q/ /r/\n",
+                           "  xa a\n\n<$Level+>\nnone\n", {}, {{"TEXWEAVE_DEBUG", ""}});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out,
+            "SOURCE  >  xa a\n"
+            "    FROM=\xAE" "a\xAF TO=\xAE" "b\xAF\n"
+            "AFTER   >  xb b\n\n"
+            "SOURCE  >\n"
+            "BLANK -->filled\n"
+            "SOURCE  >none\n"
+            "CHANGES\n~~~~~~~\n\t   2 x \"a\"\n\n");
+}
+
+TEST(Files, ProblemsWithTheFilesEndTheRunWithTheirCodes) {
+  Texweave tw;
+  tw.dir().Write("ch", kAtoB);
+  tw.dir().Write("in", "a\n");
+  tw.dir().Write("empty", "; only a comment\n\n   ;; and another\n");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"missing", "in", "out"}, 253, "ERROR: Can't open the definition file \"missing\"\a\n"},
+      {{"empty", "in", "out"}, 250, "No definitions found in \"empty\"\a\n"},
+      {{"ch", "missing", "out"}, 254, "ERROR: Can open the input file \"missing\"\a\a\n\n"},
+      {{"ch", "in", "no/such/out"}, 254, "ERROR: Can open the output file \"no/such/out\"\a\a\n\n"},
+      {{".", "in", "out"}, 251, "ERROR: Read error on the definition file \".\"\a\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = tw.RunArgs(c.args);
+    EXPECT_EQ(o.code, c.code) << c.args[0];
+    EXPECT_EQ(o.err, c.err) << c.args[0];
+    EXPECT_FALSE(o.file) << c.args[0];
+  }
+}
+
+TEST(Files, AReadOrWriteErrorIsReportedAndNeverSuccess) {
+  Texweave tw;
+  tw.dir().Write("ch", kAtoB);
+  tw.dir().Write("in", std::string(200000, 'a') + "\n");
+  Outcome o = tw.RunArgs({"ch", "in", "/dev/full"});
+  EXPECT_EQ(o.code, 248);
+  EXPECT_EQ(o.err, "ERROR: Write error on the output file \"/dev/full\"\a\a\n\n");
+  tw.dir().Write("in", "a\n");  // a short output fails only when it is flushed
+  o = tw.RunArgs({"ch", "in", "/dev/full"});
+  EXPECT_EQ(o.code, 248);
+  EXPECT_EQ(o.err, "ERROR: Write error on the output file \"/dev/full\"\a\a\n\n");
+  EXPECT_EQ(o.out, "");
+  o = tw.RunArgs({"ch", ".", "out"});
+  EXPECT_EQ(o.code, 248);
+  EXPECT_EQ(o.err, "ERROR: Read error on the input file \".\"\a\a\n\n");
+}
+
+TEST(Summary, ListsUsedEntriesInListOrderAndGroupsTheTotals) {
+  std::string input;
+  for (int i = 0; i < 56000; ++i) input += i < 1234 ? "a\n" : "x\n";
+  input += "$StopTextChanges\n";
+  for (int i = 0; i < 788; ++i) input += "a\n";
+  Texweave tw;
+  const Outcome o = tw.Run("$DefineTextChange /unused/ //\n" + kAtoB, input);
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, "CHANGES\n~~~~~~~\n\t1234 x \"a\"\n\n");
+  EXPECT_EQ(o.err, Totals("1,234", "56,000", "56,789"));
+}
+
+}  // namespace
+}  // namespace texweave_test
