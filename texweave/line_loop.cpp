@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "change_engine.hpp"
 #include "directives.hpp"
 #include "driver.hpp"
@@ -85,12 +87,26 @@ int RunLines(const FileNames& files, RunState& state, LineReader& reader, LineWr
   return kExitSuccess;
 }
 
+// Whether `path` names the regular file that `in` reads: opening it for writing would empty
+// the input before a line of it is read.
+bool IsTheInputFile(std::FILE* in, const char* path) {
+  struct stat input {};
+  struct stat output {};
+  return fstat(fileno(in), &input) == 0 && S_ISREG(input.st_mode) && stat(path, &output) == 0 &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
+
 }  // namespace
 
 int CopyText(const FileNames& files, RunState& state) {
   std::FILE* in = std::fopen(files.inFile, "r");
   if (in == nullptr) {
     std::fprintf(stderr, text::kCannotOpenInput, files.inFile);
+    return kExitCannotOpen;
+  }
+  if (IsTheInputFile(in, files.outFile)) {
+    std::fprintf(stderr, text::kOutputIsInput, files.outFile);
+    std::fclose(in);
     return kExitCannotOpen;
   }
   std::FILE* out = std::fopen(files.outFile, "w");

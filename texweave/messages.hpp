@@ -40,6 +40,8 @@ inline constexpr char kDefineKeyword[] = "$DefineTextChange";
 inline constexpr char kNoDefinitions[] = "No definitions found in \"%s\"\a\n";
 inline constexpr char kCannotOpenInput[] = "ERROR: Can open the input file \"%s\"\a\a\n\n";
 inline constexpr char kCannotOpenOutput[] = "ERROR: Can open the output file \"%s\"\a\a\n\n";
+inline constexpr char kOutputIsInput[] =
+    "ERROR: The output file \"%s\" is the input file\a\a\n\n";
 inline constexpr char kReadErrorInput[] = "ERROR: Read error on the input file \"%s\"\a\a\n\n";
 inline constexpr char kWriteErrorOutput[] =
     "ERROR: Write error on the output file \"%s\"\a\a\n\n";

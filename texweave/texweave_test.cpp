@@ -169,6 +169,8 @@ TEST(Files, ProblemsWithTheFilesEndTheRunWithTheirCodes) {
       {{"ch", "missing", "out"}, 254, "ERROR: Can open the input file \"missing\"\a\a\n\n"},
       {{"ch", "in", "no/such/out"}, 254, "ERROR: Can open the output file \"no/such/out\"\a\a\n\n"},
       {{".", "in", "out"}, 251, "ERROR: Read error on the definition file \".\"\a\n"},
+      // Writing over the input would empty it before it is read.
+      {{"ch", "in", "./in"}, 254, "ERROR: The output file \"./in\" is the input file\a\a\n\n"},
   };
   for (const Case& c : cases) {
     const Outcome o = tw.RunArgs(c.args);
@@ -176,6 +178,7 @@ TEST(Files, ProblemsWithTheFilesEndTheRunWithTheirCodes) {
     EXPECT_EQ(o.err, c.err) << c.args[0];
     EXPECT_FALSE(o.file) << c.args[0];
   }
+  EXPECT_EQ(kittest::ReadFile(tw.dir() / "in"), "a\n");
 }
 
 TEST(Files, AReadOrWriteErrorIsReportedAndNeverSuccess) {
