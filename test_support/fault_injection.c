@@ -3,6 +3,7 @@
  * environment variable; everything else goes to the C library.
  *   KITTEST_FAIL_SIZE=N     every heap request of exactly N bytes fails (ENOMEM)
  *   KITTEST_FAIL_ABOVE=N    every heap request of more than N bytes fails (ENOMEM)
+ *   KITTEST_FAIL_SKIP=K     the first K heap requests that match the two above still succeed
  *   KITTEST_FAIL_THREAD=1   every thread start fails (EAGAIN)
  *   KITTEST_FAIL_DUP_OF=N   every duplication of handle N by fcntl (F_DUPFD, F_DUPFD_CLOEXEC)
  *                           or dup fails (EMFILE)
@@ -40,12 +41,18 @@ static int heap_fails(size_t size) {
     static int ready = 0;
     static long long exact = -1;
     static long long above = -1;
+    static long long skip = 0;
     if (!ready) {
         exact = setting("KITTEST_FAIL_SIZE");
         above = setting("KITTEST_FAIL_ABOVE");
+        skip = setting("KITTEST_FAIL_SKIP");
         ready = 1;
     }
     if ((exact >= 0 && (long long)size == exact) || (above >= 0 && (long long)size > above)) {
+        if (skip > 0) {
+            --skip;
+            return 0;
+        }
         errno = ENOMEM;
         return 1;
     }
