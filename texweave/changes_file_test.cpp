@@ -113,6 +113,7 @@ TEST(ChangeList, AFailedAllocationEndsTheRunWithItsNumberAndCode249) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
+  if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind needs more address space than the limit leaves";
   // Definitions of nearly 900 bytes each, more than 16 MiB of address space can hold.
   const std::string pad(440, 'x');
   std::string changes;

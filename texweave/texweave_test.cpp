@@ -126,6 +126,7 @@ TEST(ChangeApplication, RunningOutOfMemoryEndsTheRunWithCode255) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
+  if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind needs more address space than the limit leaves";
   // Each "a" becomes 900 "b", each "b" 900 "c": 999 characters would grow to 809 million.
   const std::string b900(900, 'b');
   const std::string c900(900, 'c');

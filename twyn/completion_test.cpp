@@ -77,10 +77,12 @@ TEST(TwynCompletion, DeletionRules) {
 
 TEST(TwynCompletion, EndsNoSoonerThanAnIdlePeriodAfterAQuickCommand) {
   const kittest::ScratchDir dir;
+  // valgrind alone takes a second or more to start twyn and the shell.
+  const double bound = kittest::UnderValgrind() ? 10.0 : 1.5;
   for (const char* command : {"true", "echo out"}) {
     const auto result = RunTwyn(dir, {"log", command});
     EXPECT_GE(result.seconds, 0.25) << command;
-    EXPECT_LT(result.seconds, 1.5) << command;
+    EXPECT_LT(result.seconds, bound) << command;
   }
 }
 
