@@ -18,20 +18,6 @@ using namespace digestor;
 const char* const kMarkers[] = {"$P1", "$P2", "$P3", "$P4", "$P5", "#", "*", "$Hash",
                                 "$Version", "$NewLine", "`", "$", "P", "\\", "\""};
 
-std::string Piecewise(fuzzing::Input& input, std::size_t limit) {
-  std::string text;
-  while (!input.Empty() && text.size() < limit) {
-    const std::uint8_t b = input.Byte();
-    if (b == 1) break;
-    if (b >= 0xF0) {
-      text += kMarkers[b % std::size(kMarkers)];
-    } else if (b != 0) {
-      text += static_cast<char>(b);
-    }
-  }
-  return text;
-}
-
 DataLine g_line;
 char g_out[kExpansionSize];
 
@@ -39,10 +25,10 @@ char g_out[kExpansionSize];
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::Input input(data, size);
-  const std::string templ = Piecewise(input, 1100);
+  const std::string templ = input.Words(1100, kMarkers);
   std::string values[3][kFieldCount];
   for (int i = 0; i < kFieldCount; ++i) {
-    const std::string field = Piecewise(input, kMaxPassword);
+    const std::string field = input.Words(kMaxPassword, kMarkers);
     std::memcpy(g_line.fields[i], field.c_str(), field.size() + 1);
     g_line.fieldLengths[i] = field.size();
     std::snprintf(g_line.hashes[i], kHashTextSize, "%08X",

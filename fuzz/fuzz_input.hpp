@@ -2,6 +2,7 @@
 // Splits a fuzzer's input into the pieces a target needs.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace fuzzing {
@@ -19,6 +20,23 @@ class Input {
       const char c = static_cast<char>(Byte());
       if (c == separator) break;
       if (c != '\0') text.push_back(c);
+    }
+    return text;
+  }
+
+  // Bytes up to a 0xFF (or the end or `limit`), in which each byte from 0xE0 to 0xFE stands
+  // for one of `words`, so that the fuzzer meets the words of a format often. NULs are
+  // dropped unless `keepNul`.
+  std::string Words(std::size_t limit, std::span<const char* const> words, bool keepNul = false) {
+    std::string text;
+    while (size_ > 0 && text.size() < limit) {
+      const std::uint8_t b = Byte();
+      if (b == 0xFF) break;
+      if (b >= 0xE0) {
+        text += words[b % words.size()];
+      } else if (b != 0 || keepNul) {
+        text += static_cast<char>(b);
+      }
     }
     return text;
   }

@@ -24,24 +24,11 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::fclose(file);
 }
 
-// Bytes with the words of the changes file and the directives offered often.
-std::string Text(fuzzing::Input& input, std::size_t limit) {
-  static const char* const kWords[] = {
-      "$DefineTextChange ", "\"", "'", "/", ";;", ";", "\n", "<$0x41>", "<$0x3C>", "<$Level?>",
-      "<$Level+>", "<$Level=-5>", "<$Margin->", "$StopTextChanges\n", "$StartTextChanges\n",
-      "<$RemoveBlankLines>\n", "<$KeepBlankLines>\n", "<$Date?>", "<$a>", "  ", "\r\n"};
-  std::string text;
-  while (!input.Empty() && text.size() < limit) {
-    const std::uint8_t b = input.Byte();
-    if (b == 0xFF) break;
-    if (b >= 0xE0) {
-      text += kWords[b % std::size(kWords)];
-    } else {
-      text += static_cast<char>(b);
-    }
-  }
-  return text;
-}
+// The words of the changes file and the directives.
+const char* const kWords[] = {
+    "$DefineTextChange ", "\"", "'", "/", ";;", ";", "\n", "<$0x41>", "<$0x3C>", "<$Level?>",
+    "<$Level+>", "<$Level=-5>", "<$Margin->", "$StopTextChanges\n", "$StartTextChanges\n",
+    "<$RemoveBlankLines>\n", "<$KeepBlankLines>\n", "<$Date?>", "<$a>", "  ", "\r\n"};
 
 }  // namespace
 
@@ -63,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string changes = g_dir + "/ch";
   const std::string in = g_dir + "/in";
   const std::string out = g_dir + "/out";
-  WriteFile(changes, Text(input, 3000));
-  WriteFile(in, Text(input, 6000));
+  WriteFile(changes, input.Words(3000, kWords, true));
+  WriteFile(in, input.Words(6000, kWords, true));
 
   RunState state;
   state.stopped = (mode & 1) != 0;
