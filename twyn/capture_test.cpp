@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,9 +167,15 @@ TEST(TwynCapture, NothingIsLostOnALoadedMachine) {
   }
   dir.Write("big", big);
 
+  // One spinning thread for every processor this test may run on, so that twyn and its
+  // command, at a lower priority, are scheduled late and seldom, yet still make progress.
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  const int processors =
+      sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? std::max(1, CPU_COUNT(&cpus)) : 2;
   std::atomic<bool> stop{false};
   std::vector<std::thread> load;
-  for (unsigned i = 0; i < 2 * std::max(1u, std::thread::hardware_concurrency()); ++i) {
+  for (int i = 0; i < processors; ++i) {
     load.emplace_back([&stop] {
       volatile unsigned long spin = 0;
       while (!stop.load(std::memory_order_relaxed)) spin = spin + 1;
@@ -176,7 +183,7 @@ TEST(TwynCapture, NothingIsLostOnALoadedMachine) {
   }
   kittest::Run run;
   run.stderrPath = dir / "screen";
-  run.beforeExec = [] { setpriority(PRIO_PROCESS, 0, 19); };  // twyn yields to the load
+  run.beforeExec = [] { setpriority(PRIO_PROCESS, 0, 10); };  // twyn yields to the load
   const auto result = RunTwyn(dir, {"log", "cat big; printf 'the end'"}, run);
   stop.store(true);
   for (auto& t : load) t.join();

@@ -88,16 +88,19 @@ TEST(TwynCompletion, EndsNoSoonerThanAnIdlePeriodAfterAQuickCommand) {
 
 TEST(TwynCompletion, BackgroundProcessHoldingThePipeNeitherHangsNorLosesOutput) {
   const kittest::ScratchDir dir;
+  // Under valgrind twyn starts slowly: every time is stretched alike, so that twyn must still
+  // end well before the background process does.
+  const int stretch = kittest::UnderValgrind() ? 4 : 1;
   // One that stays quiet for long, one that keeps writing: twyn ends either way, with
   // everything the command itself wrote, and the background writer meets a closed pipe.
-  for (const char* background :
-       {"(sleep 5; echo late) &", "(i=0; while [ $i -lt 200 ]; do echo tick; sleep 0.05; "
-                                  "i=$((i+1)); done) &"}) {
+  const std::string quiet = "(sleep " + std::to_string(5 * stretch) + "; echo late) &";
+  const std::string writing = "(i=0; while [ $i -lt " + std::to_string(200 * stretch) +
+                              " ]; do echo tick; sleep 0.05; i=$((i+1)); done) &";
+  for (const std::string& background : {quiet, writing}) {
     SCOPED_TRACE(background);
-    const auto result =
-        RunTwyn(dir, {"log", std::string(background) + " head -c 300000 /dev/zero; exit 6"});
+    const auto result = RunTwyn(dir, {"log", background + " head -c 300000 /dev/zero; exit 6"});
     EXPECT_EQ(result.exitCode, 6);
-    EXPECT_LT(result.seconds, 3.0);
+    EXPECT_LT(result.seconds, 3.0 * stretch);
     const std::string file = ReadFile(dir / "log");
     ASSERT_GE(file.size(), 300000u);
     EXPECT_EQ(file.find_first_not_of(std::string(1, '\0') + "tick\n"), std::string::npos);
