@@ -104,13 +104,8 @@ EXPORTED int fcntl(int fd, int cmd, ...) {
     return result;
 }
 
-EXPORTED int fcntl64(int fd, int cmd, ...) {
-    va_list args;
-    va_start(args, cmd);
-    const int result = forward_fcntl(fd, cmd, args);
-    va_end(args);
-    return result;
-}
+/* Programs built with 64-bit file offsets call fcntl by this name. */
+EXPORTED int fcntl64(int fd, int cmd, ...) __attribute__((alias("fcntl")));
 
 EXPORTED int dup(int fd) { return dup_fails(fd) ? -1 : __fcntl(fd, F_DUPFD, 0); }
 
