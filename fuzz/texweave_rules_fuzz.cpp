@@ -49,11 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (expected.size() > (1U << 20)) return 0;
   }
 
-  for (const std::size_t maxTracked : {texweave::RuleSet::kMaxTracked, std::size_t{0}}) {
+  using texweave::LiteralMatcher;
+  for (const std::size_t freshLimit :
+       {LiteralMatcher::kFreshLimit, std::size_t{0}, LiteralMatcher::kNeverMerge}) {
     std::vector<std::int64_t> counts(ruleCount, 0);
     std::vector<texweave::Rule> rules;
     for (std::size_t i = 0; i < ruleCount; ++i) rules.push_back({froms[i], tos[i], &counts[i]});
-    texweave::RuleSet set(maxTracked);
+    texweave::RuleSet set(freshLimit);
     set.Assign(std::move(rules));
     std::string got = line;
     set.Apply(got);

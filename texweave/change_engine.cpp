@@ -1,43 +1,88 @@
 #include "change_engine.hpp"
 
+#include <vector>
+
 namespace texweave {
+namespace {
+
+// Handles of the built-in values that the counters move.
+constexpr RuleSet::Handle kLevelRule = 0;
+constexpr RuleSet::Handle kMarginRule = 1;
+
+}  // namespace
+
+ChangeEngine::~ChangeEngine() {
+  if (list_ != nullptr && list_->Observer() == this) list_->SetObserver(nullptr);
+}
+
+void ChangeEngine::Follow(ChangeList& list) {
+  if (list_ == &list) return;
+  if (list_ != nullptr && list_->Observer() == this) list_->SetObserver(nullptr);
+  list_ = &list;
+  list.SetObserver(this);
+  entries_.clear();
+  changesReady_ = false;
+  referencesReady_ = false;
+}
+
+void ChangeEngine::AddChange(ChangeEntry& entry) {
+  entries_[&entry].change = changes_.Append({entry.From(), entry.To(), &entry.useCount});
+}
+
+void ChangeEngine::AddReference(ChangeEntry& entry) {
+  Followed& followed = entries_[&entry];
+  followed.referenceText = "<$" + std::string(entry.From()) + ">";
+  followed.reference = references_.Append({followed.referenceText, entry.To(), &entry.useCount});
+}
+
+void ChangeEngine::Appended(ChangeEntry& entry) {
+  if (changesReady_) AddChange(entry);
+  if (referencesReady_) AddReference(entry);
+}
+
+void ChangeEngine::Removing(ChangeEntry& entry) {
+  const auto it = entries_.find(&entry);
+  if (it == entries_.end()) return;
+  if (it->second.change != kNone) changes_.Remove(it->second.change);
+  if (it->second.reference != kNone) references_.Remove(it->second.reference);
+  entries_.erase(it);
+}
 
 void ChangeEngine::ApplyChanges(RunState& state, std::string& line, RuleObserver* observer) {
-  if (changesGeneration_ != state.changes.Generation()) {
-    std::vector<Rule> rules;
-    rules.reserve(state.changes.Size());
+  Follow(state.changes);
+  if (!changesReady_) {
+    changes_.Assign({});
     for (ChangeEntry* entry = state.changes.Head(); entry != nullptr; entry = entry->next) {
-      rules.push_back({entry->From(), entry->To(), &entry->useCount});
+      AddChange(*entry);
     }
-    changes_.Assign(std::move(rules));
-    changesGeneration_ = state.changes.Generation();
+    changes_.Settle();
+    changesReady_ = true;
   }
   changes_.Apply(line, observer);
 }
 
 void ChangeEngine::FillReferences(RunState& state, std::string& line) {
-  if (referencesGeneration_ != state.changes.Generation() ||
-      referencesCounters_ != state.countersGeneration) {
-    referenceTexts_.clear();
-    referenceTexts_.reserve(state.changes.Size());
-    for (const ChangeEntry* entry = state.changes.Head(); entry != nullptr; entry = entry->next) {
-      referenceTexts_.push_back("<$" + std::string(entry->From()) + ">");
-    }
+  Follow(state.changes);
+  if (!referencesReady_) {
     // The built-in values come first and are not counted.
-    std::vector<Rule> rules = {
+    references_.Assign({
         {"<$Level?>", state.levelText},
         {"<$Margin?>", state.marginText},
         {"<$Date?>", state.dates.date},
         {"<$Time?>", state.dates.time},
         {"<$IpfTime?>", state.dates.ipfTime},
         {"<$IpfTimeVersion?>", state.dates.ipfTimeVersion},
-    };
-    std::size_t i = 0;
+    });
     for (ChangeEntry* entry = state.changes.Head(); entry != nullptr; entry = entry->next) {
-      rules.push_back({referenceTexts_[i++], entry->To(), &entry->useCount});
+      AddReference(*entry);
     }
-    references_.Assign(std::move(rules));
-    referencesGeneration_ = state.changes.Generation();
+    references_.Settle();
+    referencesReady_ = true;
+    referencesCounters_ = state.countersGeneration;
+  }
+  if (referencesCounters_ != state.countersGeneration) {
+    references_.SetTo(kLevelRule, state.levelText);
+    references_.SetTo(kMarginRule, state.marginText);
     referencesCounters_ = state.countersGeneration;
   }
   references_.Apply(line);

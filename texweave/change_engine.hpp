@@ -1,31 +1,54 @@
 #pragma once
 // The two ways a line is changed: change application while the changes are active, and the
 // filling of marked references while they are stopped. Each keeps its rules in step with the
-// change list and the counters.
+// change list, entry by entry as the list changes, and with the counters.
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
+#include "change_list.hpp"
 #include "rule_set.hpp"
 #include "run_state.hpp"
 
 namespace texweave {
 
-class ChangeEngine {
+// Follows the change list of the state it is first used with, as that list's observer.
+// REQUIRES: the list outlives the engine.
+class ChangeEngine final : public ChangeListObserver {
  public:
+  ChangeEngine() = default;
+  ~ChangeEngine() override;
+  ChangeEngine(const ChangeEngine&) = delete;
+  ChangeEngine& operator=(const ChangeEngine&) = delete;
+
   // Every change entry in list order; blank-line entries fill blank lines.
   void ApplyChanges(RunState& state, std::string& line, RuleObserver* observer);
   // The built-in values "<$Level?>" and its kin, then each entry's reference "<$From>".
   void FillReferences(RunState& state, std::string& line);
 
+  void Appended(ChangeEntry& entry) override;
+  void Removing(ChangeEntry& entry) override;
+
  private:
-  static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+  static constexpr RuleSet::Handle kNone = ~RuleSet::Handle{0};
+  // The rules that stand for one entry.
+  struct Followed {
+    RuleSet::Handle change = kNone;
+    RuleSet::Handle reference = kNone;
+    std::string referenceText;  // "<$From>"; the reference rule's From text
+  };
+
+  void Follow(ChangeList& list);
+  void AddChange(ChangeEntry& entry);
+  void AddReference(ChangeEntry& entry);
+
+  ChangeList* list_ = nullptr;
+  std::unordered_map<const ChangeEntry*, Followed> entries_;
   RuleSet changes_;
-  std::uint64_t changesGeneration_ = kNever;
-  RuleSet references_;
-  std::uint64_t referencesGeneration_ = kNever;
-  std::uint64_t referencesCounters_ = kNever;
-  std::vector<std::string> referenceTexts_;
+  bool changesReady_ = false;
+  RuleSet references_;          // the six built-in values first, then the entries
+  bool referencesReady_ = false;
+  std::uint64_t referencesCounters_ = 0;
 };
 
 }  // namespace texweave

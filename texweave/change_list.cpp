@@ -70,6 +70,7 @@ void ChangeList::Remove(std::string_view from) {
   ChangeEntry** slot = FindSlot(from);
   ChangeEntry* entry = *slot;
   if (entry == nullptr) return;
+  if (observer_ != nullptr) observer_->Removing(*entry);
   EraseSlot(slot);
   (entry->prev != nullptr ? entry->prev->next : head_) = entry->next;
   (entry->next != nullptr ? entry->next->prev : tail_) = entry->prev;
@@ -94,6 +95,7 @@ ChangeEntry& ChangeList::Append(std::string_view from, std::string_view to) {
   tail_ = entry;
   ++size_;
   ++generation_;
+  if (observer_ != nullptr) observer_->Appended(*entry);
   return *entry;
 }
 

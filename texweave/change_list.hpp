@@ -21,6 +21,15 @@ struct ChangeEntry {
   std::string_view To() const { return {to, toLength}; }
 };
 
+// Told of every entry that joins or leaves a list, so that a user can follow its changes one
+// by one instead of reading the whole list again.
+class ChangeListObserver {
+ public:
+  virtual ~ChangeListObserver() = default;
+  virtual void Appended(ChangeEntry& entry) = 0;
+  virtual void Removing(ChangeEntry& entry) = 0;  // the entry is still whole
+};
+
 class ChangeList {
  public:
   ChangeList() = default;
@@ -40,6 +49,9 @@ class ChangeList {
   std::size_t Size() const { return size_; }
   // Grows with every change of the list's entries, so users know when to look again.
   std::uint64_t Generation() const { return generation_; }
+  // One observer at a time; null for none. It must stay until it is replaced or removed.
+  void SetObserver(ChangeListObserver* observer) { observer_ = observer; }
+  ChangeListObserver* Observer() const { return observer_; }
 
  private:
   // From text -> entry, open addressing with linear probing.
@@ -52,6 +64,7 @@ class ChangeList {
   std::size_t size_ = 0;
   std::uint64_t generation_ = 0;
   std::vector<ChangeEntry*> slots_;
+  ChangeListObserver* observer_ = nullptr;
 };
 
 }  // namespace texweave

@@ -4,17 +4,19 @@
 // replaces every occurrence left to right without overlaps, and never searches its own
 // inserted text again. A rule with an empty From text fills a blank line instead.
 //
-// One scan of the line finds the rules whose From text occurs in it at all; the others would
-// change nothing and are skipped. A rule that changes the line can bring a later rule's From
-// text into being only where its To text stands; which later rules its To text can help to
-// form is worked out once, when the rules are assigned, so the line is not scanned again.
-// Long rule lists, for which that table would grow too large, scan again instead after
-// every rule that changed the line.
+// One scan of the line finds every rule whose From text occurs in it; the others would change
+// nothing and are skipped. A rule that changes the line can bring a later rule's From text
+// into being only across the text it put in, so after each change only the window around the
+// inserted texts is scanned again, for the later rules. Rules can be added at the end and
+// removed anywhere while the set is in use, each at a cost that does not depend on how many
+// rules there are.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "literal_matcher.hpp"
 
 namespace texweave {
 
@@ -34,57 +36,57 @@ class RuleObserver {
 
 class RuleSet {
  public:
-  // Lists of up to `maxTracked` rules keep the table of which rules can form which.
-  static constexpr std::size_t kMaxTracked = 128;
-  explicit RuleSet(std::size_t maxTracked = kMaxTracked);
+  using Handle = std::uint32_t;
 
-  // The rules, in the order of application; their texts must outlive the set's use.
+  // `freshLimit` is handed to the matcher (LiteralMatcher::kFreshLimit, kNeverMerge).
+  explicit RuleSet(std::size_t freshLimit = LiteralMatcher::kFreshLimit);
+
+  // The rules, in the order of application, in place of any before; their texts must
+  // outlive their use in the set.
   void Assign(std::vector<Rule> rules);
-  std::size_t Size() const { return rules_.size(); }
+  // Adds a rule after all others; its texts must outlive its use in the set.
+  Handle Append(const Rule& rule);
+  void Remove(Handle rule);
+  // Gives a rule a new To text.
+  void SetTo(Handle rule, std::string_view to);
+  // Prepares the matcher for many lines after a batch of appends.
+  void Settle() { matcher_.Settle(); }
+  std::size_t Size() const { return live_; }
 
   // Applies every rule in turn to `line`.
   void Apply(std::string& line, RuleObserver* observer = nullptr);
 
  private:
-  static constexpr std::size_t kWords = kMaxTracked / 64;
-  using Mask = std::uint64_t[kWords];
+  struct Slot {
+    Rule rule;
+    bool live = false;
+  };
 
-  void ApplyTracked(std::string& line, RuleObserver* observer);
-  void ApplyRescanning(std::string& line, RuleObserver* observer);
-  // The first position at or after `i` whose two-character window may begin a rule, or `n`;
-  // the last position's window is its character alone.
-  std::size_t NextWindow(const unsigned char* p, std::size_t i, std::size_t n) const;
-  // Marks in `found` every rule whose From text occurs in `line` (short lists only).
-  void Scan(std::string_view line, Mask found);
-  // The index of the first rule at or after `start` that would change `line`, or Size().
-  std::size_t FirstCandidate(std::string_view line, std::size_t start) const;
-  // The rules whose first two characters are `key`, as a range of pairRules_.
-  bool PairRange(std::uint32_t key, std::uint32_t& begin, std::uint32_t& end) const;
-  // Replaces every occurrence at or after `start`; none lies before it.
+  // Queues every rule from `minRule` on whose From text occurs in line[begin, end) and
+  // overlaps [touchBegin, touchEnd) (for an empty range: spans its position).
+  void Queue(std::string_view line, std::size_t begin, std::size_t end, std::size_t touchBegin,
+             std::size_t touchEnd, Handle minRule);
+  // The first blank-line rule from `minRule` on, or kNoRule.
+  Handle NextBlank(Handle minRule) const;
+  // Starts a new queue, forgetting every rule queued so far.
+  void NewQueue();
+  // Replaces every occurrence at or after `start`, none lying before it. Returns the count;
+  // the inserted texts lie within [insertedBegin, insertedEnd) of the new line.
   std::size_t Replace(std::string& line, std::string_view from, std::string_view to,
-                      std::size_t start);
+                      std::size_t start, std::size_t& insertedBegin, std::size_t& insertedEnd);
 
-  std::size_t maxTracked_;
-  bool tracked_ = false;
-  std::vector<Rule> rules_;
-  std::vector<std::uint32_t> blankRules_;  // indices of blank-line rules, ascending
-  // Rules one character long, by that character: singleStart_[c] .. singleStart_[c + 1].
-  std::vector<std::uint32_t> singleStart_;
-  std::vector<std::uint32_t> singleRules_;
-  // Longer rules, by their first two characters (first | second << 8): the sorted distinct
-  // keys, and where each key's rules begin in pairRules_.
-  std::vector<std::uint32_t> pairKeys_;
-  std::vector<std::uint32_t> pairStart_;
-  std::vector<std::uint32_t> pairRules_;
-  // Bit per two-character window at which some rule may begin; one-character rules set
-  // every window that starts with their character.
-  std::vector<std::uint64_t> windowBits_;
-  // Short lists: the slot + 1 of each key in pairKeys_ (0: none), the blank-line rules as a
-  // mask, and per rule the later rules that its To text can help to form.
-  std::vector<std::uint8_t> pairSlot_;
-  Mask blankMask_ = {};
-  std::vector<std::uint64_t> formsMasks_;   // Size() * kWords
-  std::size_t firstAt_[kMaxTracked] = {};  // where the last scan first found each rule
+  static constexpr Handle kNoRule = ~Handle{0};
+
+  LiteralMatcher matcher_;
+  std::vector<Slot> slots_;              // by handle, in the order of application
+  std::vector<Handle> blankRules_;       // live blank-line rules, ascending
+  std::size_t live_ = 0;
+  // Per line: the queued rules as a heap of handles, smallest first; which handles are queued
+  // (marked with the line's stamp) and where each was first found.
+  std::vector<Handle> queue_;
+  std::vector<std::uint32_t> queuedStamp_;
+  std::vector<std::size_t> firstAt_;
+  std::uint32_t stamp_ = 0;
   std::string scratch_;
 };
 

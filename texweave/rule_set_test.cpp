@@ -33,15 +33,17 @@ std::string Reference(const std::vector<Pair>& pairs, std::string line,
   return line;
 }
 
-// Both ways of finding the next rule: the table of which rules can form which (short lists)
-// and a new scan after every change (long lists).
+// The matcher's tries each way: merged as they grow, all settled (every text added builds the
+// automaton again), all fresh (never merged).
+constexpr std::size_t kFreshLimits[] = {LiteralMatcher::kFreshLimit, 0, LiteralMatcher::kNeverMerge};
+
 std::string Fast(const std::vector<Pair>& pairs, std::string line,
-                 std::vector<std::int64_t>& counts, std::size_t maxTracked) {
+                 std::vector<std::int64_t>& counts, std::size_t freshLimit) {
   std::vector<Rule> rules;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     rules.push_back({pairs[i].from, pairs[i].to, &counts[i]});
   }
-  RuleSet set(maxTracked);
+  RuleSet set(freshLimit);
   set.Assign(std::move(rules));
   set.Apply(line);
   return line;
@@ -52,10 +54,10 @@ void ExpectAgreement(const std::vector<Pair>& pairs, const std::string& line) {
   const std::string expected = Reference(pairs, line, expectedCounts);
   std::string description = "line \"" + line + "\" rules";
   for (const Pair& p : pairs) description += " [" + p.from + "->" + p.to + "]";
-  for (const std::size_t maxTracked : {RuleSet::kMaxTracked, std::size_t{0}}) {
+  for (const std::size_t freshLimit : kFreshLimits) {
     std::vector<std::int64_t> counts(pairs.size(), 0);
-    EXPECT_EQ(Fast(pairs, line, counts, maxTracked), expected) << description << " " << maxTracked;
-    EXPECT_EQ(counts, expectedCounts) << description << " " << maxTracked;
+    EXPECT_EQ(Fast(pairs, line, counts, freshLimit), expected) << description << " " << freshLimit;
+    EXPECT_EQ(counts, expectedCounts) << description << " " << freshLimit;
   }
 }
 
