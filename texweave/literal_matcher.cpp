@@ -31,10 +31,27 @@ void LiteralMatcher::Edges::Grow() {
 }
 
 void LiteralMatcher::Edges::Clear() {
-  slots_.assign(1, Slot{});
+  slots_ = std::vector<Slot>(1);
   mask_ = 0;
   shift_ = 63;
   used_ = 0;
+}
+
+// A node's only child stands in the node itself; the table holds the children of the nodes
+// that have two or more.
+void LiteralMatcher::Trie::Link(std::uint32_t node, unsigned char byte, std::uint32_t child) {
+  Node& parent = nodes[node];
+  if (parent.children == 0) {
+    parent.onlyChild = child;
+    parent.onlyByte = byte;
+    parent.children = 1;
+    return;
+  }
+  if (parent.children == 1) {
+    edges.Insert(node, parent.onlyByte, parent.onlyChild);
+    parent.children = 2;
+  }
+  edges.Insert(node, byte, child);
 }
 
 void LiteralMatcher::Trie::Insert(std::string_view text, std::uint32_t id) {
@@ -52,7 +69,7 @@ void LiteralMatcher::Trie::Insert(std::string_view text, std::uint32_t id) {
       if (node == 0) {
         root[c] = child;
       } else {
-        edges.Insert(node, c, child);
+        Link(node, c, child);
       }
     }
     node = child;
@@ -86,15 +103,42 @@ bool LiteralMatcher::Trie::Unlink(std::string_view text, std::uint32_t id) {
   return false;
 }
 
+void LiteralMatcher::Trie::Renumber() {
+  // A counting sort by depth; the root stays 0.
+  std::vector<std::uint32_t> atDepth;
+  for (const Node& node : nodes) {
+    if (node.depth >= atDepth.size()) atDepth.resize(node.depth + 1, 0);
+    ++atDepth[node.depth];
+  }
+  std::uint32_t next = 0;
+  for (std::uint32_t& count : atDepth) next += std::exchange(count, next);
+  std::vector<std::uint32_t> number(nodes.size());
+  for (std::uint32_t v = 0; v < nodes.size(); ++v) number[v] = atDepth[nodes[v].depth]++;
+  std::vector<Node> renumbered(nodes.size());
+  edges.Clear();
+  root.fill(0);
+  for (std::uint32_t v = 0; v < nodes.size(); ++v) {
+    Node node = nodes[v];
+    node.parent = number[node.parent];
+    node.onlyChild = 0;
+    node.children = 0;
+    renumbered[number[v]] = node;
+  }
+  nodes.swap(renumbered);
+  renumbered = std::vector<Node>();
+  for (std::uint32_t v = 1; v < nodes.size(); ++v) {
+    if (nodes[v].parent == 0) {
+      root[nodes[v].byte] = v;
+    } else {
+      Link(nodes[v].parent, nodes[v].byte, v);
+    }
+  }
+}
+
 // Failure and output links in order of depth, so that a node's parent and every shorter
 // suffix are linked before it.
 void LiteralMatcher::Trie::BuildLinks() {
-  std::vector<std::uint32_t> order(nodes.size() - 1);
-  for (std::uint32_t i = 1; i < nodes.size(); ++i) order[i - 1] = i;
-  std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return nodes[a].depth < nodes[b].depth;
-  });
-  for (const std::uint32_t v : order) {
+  for (std::uint32_t v = 1; v < nodes.size(); ++v) {
     Node& node = nodes[v];
     std::uint32_t fail = 0;
     if (node.parent != 0) {
@@ -111,12 +155,53 @@ void LiteralMatcher::Trie::BuildLinks() {
   }
 }
 
+void LiteralMatcher::Trie::BuildDense(std::size_t budgetBytes) {
+  // Each byte that some text holds has a class of its own; class 0 stands for the others,
+  // which lead back to the root from any node. When every byte occurs, the class is the byte.
+  std::array<bool, 256> used{};
+  for (std::uint32_t v = 1; v < nodes.size(); ++v) used[nodes[v].byte] = true;
+  std::vector<unsigned char> byteOf(1, 0);
+  for (unsigned b = 0; b < 256; ++b) {
+    if (used[b]) byteOf.push_back(static_cast<unsigned char>(b));
+  }
+  const bool everyByte = byteOf.size() == 257;
+  if (everyByte) byteOf.erase(byteOf.begin());
+  classOf.fill(0);
+  for (std::size_t x = everyByte ? 0 : 1; x < byteOf.size(); ++x) {
+    classOf[byteOf[x]] = static_cast<unsigned char>(x);
+  }
+  classShift = static_cast<int>(std::bit_width(byteOf.size() - 1));
+  const std::size_t width = std::size_t{1} << classShift;
+  denseRows = static_cast<std::uint32_t>(
+      std::min<std::size_t>(nodes.size(), budgetBytes / (width * sizeof(std::uint32_t))));
+  dense.assign(denseRows * width, 0);
+  const auto reports = [this](std::uint32_t v) {
+    return nodes[v].first != kNone || nodes[v].out != 0 ? kReports : 0;
+  };
+  for (std::uint32_t v = 0; v < denseRows; ++v) {
+    std::uint32_t* row = &dense[std::size_t{v} << classShift];
+    const std::uint32_t* failRow = v == 0 ? nullptr : &dense[std::size_t{nodes[v].fail} << classShift];
+    for (std::size_t x = everyByte ? 0 : 1; x < byteOf.size(); ++x) {
+      if (const std::uint32_t child = Child(v, byteOf[x])) {
+        row[x] = child | reports(child);
+      } else if (failRow != nullptr) {
+        row[x] = failRow[x];
+      }
+    }
+  }
+}
+
 void LiteralMatcher::Trie::Clear() {
-  nodes.assign(1, Node{});
+  // The memory goes back too: a trie that has been merged away may have been large.
+  nodes = std::vector<Node>(1);
   root.fill(0);
   edges.Clear();
-  entries.clear();
+  entries = std::vector<Entry>();
   dead = 0;
+  dense = std::vector<std::uint32_t>();
+  denseRows = 0;
+  classShift = 0;
+  classOf.fill(0);
 }
 
 LiteralMatcher::LiteralMatcher(std::size_t freshLimit) : freshLimit_(freshLimit) {}
@@ -129,6 +214,11 @@ void LiteralMatcher::MarkWindows(std::string_view text) {
   } else {
     set(first | static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8);
   }
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const std::uint32_t key = static_cast<unsigned char>(text[i]) |
+                              static_cast<std::uint32_t>(static_cast<unsigned char>(text[i + 1])) << 8;
+    joins_[key >> 6] |= std::uint64_t{1} << (key & 63);
+  }
 }
 
 void LiteralMatcher::Add(std::string_view text, std::uint32_t id) {
@@ -137,7 +227,7 @@ void LiteralMatcher::Add(std::string_view text, std::uint32_t id) {
   ++live_;
   longest_ = std::max(longest_, text.size());
   quietScans_ = 0;
-  if (freshLimit_ != kNeverMerge &&
+  if (!holding_ && freshLimit_ != kNeverMerge &&
       fresh_.nodes.size() > std::max(freshLimit_, settled_.nodes.size())) {
     Rebuild();
   }
@@ -149,12 +239,14 @@ void LiteralMatcher::Remove(std::string_view text, std::uint32_t id) {
   quietScans_ = 0;
   // Removed texts keep their nodes until the next rebuild; it comes once they are as many as
   // the live ones, so removals stay linear too.
-  if (freshLimit_ != kNeverMerge && settled_.dead + fresh_.dead > std::max(freshLimit_, live_)) {
+  if (!holding_ && freshLimit_ != kNeverMerge &&
+      settled_.dead + fresh_.dead > std::max(freshLimit_, live_)) {
     Rebuild();
   }
 }
 
 void LiteralMatcher::Settle() {
+  holding_ = false;
   if (freshLimit_ != kNeverMerge && fresh_.entries.size() != 0) Rebuild();
 }
 
@@ -175,18 +267,23 @@ void LiteralMatcher::Rebuild() {
   settled_.Clear();
   fresh_.Clear();
   std::fill(windows_.begin(), windows_.end(), 0);
+  std::fill(joins_.begin(), joins_.end(), 0);
   for (const Entry& entry : entries) {
     settled_.Insert(entry.text, entry.id);
     MarkWindows(entry.text);
   }
+  settled_.Renumber();
   settled_.BuildLinks();
+  settled_.BuildDense(kDenseBudget);
   quietScans_ = 0;
 }
 
 void LiteralMatcher::Clear() {
+  holding_ = false;
   settled_.Clear();
   fresh_.Clear();
   std::fill(windows_.begin(), windows_.end(), 0);
+  std::fill(joins_.begin(), joins_.end(), 0);
   live_ = 0;
   longest_ = 0;
   quietScans_ = 0;

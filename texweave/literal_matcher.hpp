@@ -33,11 +33,20 @@ class LiteralMatcher {
   void Add(std::string_view text, std::uint32_t id);
   // Stops reporting `text` under `id`; nothing happens when it is not there.
   void Remove(std::string_view text, std::uint32_t id);
+  // Adds and removals only collect until the next Settle: for a batch of many.
+  void Hold() { holding_ = true; }
   // Builds everything added so far into the settled trie (unless kNeverMerge).
   void Settle();
   // Counts one scan; a fresh trie that stays unchanged long enough is settled.
   void NoteScan();
   void Clear();
+
+  // Whether some text holds the byte `a` followed by `b`: only then can an occurrence span
+  // the boundary between them.
+  bool Joins(unsigned char a, unsigned char b) const {
+    const std::uint32_t key = a | static_cast<std::uint32_t>(b) << 8;
+    return (joins_[key >> 6] >> (key & 63) & 1) != 0;
+  }
 
   // The length of the longest text ever added since the last Clear.
   std::size_t LongestText() const { return longest_; }
@@ -64,7 +73,10 @@ class LiteralMatcher {
     std::uint32_t out = 0;    // the nearest node on the failure chain that ends a text, or 0
     std::uint32_t first = kNone;  // the first entry that ends here
     std::uint32_t depth = 0;
-    unsigned char byte = 0;
+    std::uint32_t onlyChild = 0;  // the child, when there is exactly one
+    unsigned char byte = 0;       // the byte from the parent
+    unsigned char onlyByte = 0;
+    unsigned char children = 0;   // 0, 1, or 2 for two or more
   };
 
   // Children of the nodes other than the root: (node, byte) -> child, open addressing.
@@ -107,15 +119,35 @@ class LiteralMatcher {
     std::vector<Entry> entries;
     std::size_t dead = 0;
 
+    // The settled trie's first `denseRows` nodes (the shallowest) have a full row of moves
+    // each, by byte class, failure links followed in advance; a move holds the next node,
+    // with kReports set when that node ends a text or has one on its failure chain.
+    std::vector<std::uint32_t> dense;
+    std::uint32_t denseRows = 0;
+    int classShift = 0;
+    std::array<unsigned char, 256> classOf{};
+
     std::uint32_t Child(std::uint32_t node, unsigned char byte) const {
-      return node == 0 ? root[byte] : edges.Find(node, byte);
+      if (node == 0) return root[byte];
+      const Node& at = nodes[node];
+      if (at.children == 1) return at.onlyByte == byte ? at.onlyChild : 0;
+      return at.children == 0 ? 0 : edges.Find(node, byte);
     }
     void Insert(std::string_view text, std::uint32_t id);
+    void Link(std::uint32_t node, unsigned char byte, std::uint32_t child);
     // Unlinks the live entry of `text` with `id`; false when there is none.
     bool Unlink(std::string_view text, std::uint32_t id);
+    // Numbers the nodes in order of depth, so that the shallowest come first.
+    void Renumber();
+    // REQUIRES: numbered in order of depth.
     void BuildLinks();
+    void BuildDense(std::size_t budgetBytes);
     void Clear();
   };
+
+  static constexpr std::uint32_t kReports = std::uint32_t{1} << 31;
+  // The most memory that the dense rows may take.
+  static constexpr std::size_t kDenseBudget = std::size_t{8} << 20;
 
   // The first position at or after `i` at which a text may begin, or `n`.
   std::size_t NextStart(const unsigned char* p, std::size_t i, std::size_t n) const;
@@ -130,7 +162,9 @@ class LiteralMatcher {
   std::size_t live_ = 0;
   std::size_t longest_ = 0;
   std::size_t quietScans_ = 0;
+  bool holding_ = false;
   std::vector<std::uint64_t> windows_ = std::vector<std::uint64_t>((1 << 16) / 64);
+  std::vector<std::uint64_t> joins_ = std::vector<std::uint64_t>((1 << 16) / 64);
 };
 
 template <class Found>
@@ -178,17 +212,20 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
       }
       const unsigned char c = p[i];
       for (;;) {
-        if (state == 0) {
-          state = trie.root[c];
+        if (state < trie.denseRows) {
+          const std::uint32_t move =
+              trie.dense[static_cast<std::size_t>(state) << trie.classShift | trie.classOf[c]];
+          state = move & ~kReports;
+          if ((move & kReports) != 0) Report(trie, state, i + 1, found);
           break;
         }
-        if (const std::uint32_t next = trie.edges.Find(state, c)) {
+        if (const std::uint32_t next = trie.Child(state, c)) {
           state = next;
+          Report(trie, state, i + 1, found);
           break;
         }
         state = trie.nodes[state].fail;
       }
-      if (state != 0) Report(trie, state, i + 1, found);
     }
   }
   if (fresh_.entries.size() > fresh_.dead) {
@@ -201,7 +238,7 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
           found(i, trie.entries[e].id);
         }
         if (j == n) break;
-        node = trie.edges.Find(node, p[j]);
+        node = trie.Child(node, p[j]);
       }
     }
   }

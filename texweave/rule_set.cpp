@@ -48,6 +48,7 @@ void RuleSet::Assign(std::vector<Rule> rules) {
   live_ = 0;
   stamp_ = 0;
   slots_.reserve(rules.size());
+  matcher_.Hold();
   for (const Rule& rule : rules) Append(rule);
   matcher_.Settle();
 }
@@ -197,9 +198,17 @@ void RuleSet::Apply(std::string& line, RuleObserver* observer) {
     if (rule.useCount != nullptr) *rule.useCount += static_cast<std::int64_t>(count);
     if (observer != nullptr) observer->Replaced(rule, line);
     // A later From text that is new in the line overlaps the inserted texts, or spans the
-    // join where a deletion closed the line up; it lies within `reach` of them.
-    const std::size_t begin = insertedBegin > reach ? insertedBegin - reach : 0;
-    const std::size_t end = std::min(line.size(), insertedEnd + reach);
+    // join where a deletion closed the line up. It lies within `reach` of them, and it can
+    // reach across either end only where some From text holds the two bytes that meet there.
+    const auto spans = [&](std::size_t at) {
+      return at > 0 && at < line.size() &&
+             matcher_.Joins(static_cast<unsigned char>(line[at - 1]), static_cast<unsigned char>(line[at]));
+    };
+    const bool left = spans(insertedBegin);
+    const bool right = insertedEnd == insertedBegin ? left : spans(insertedEnd);
+    if (insertedEnd == insertedBegin && !left) continue;
+    const std::size_t begin = !left ? insertedBegin : insertedBegin > reach ? insertedBegin - reach : 0;
+    const std::size_t end = !right ? insertedEnd : std::min(line.size(), insertedEnd + reach);
     Queue(line, begin, end, insertedBegin, insertedEnd, minRule);
   }
 }

@@ -49,7 +49,9 @@ class RuleSet {
   void Remove(Handle rule);
   // Gives a rule a new To text.
   void SetTo(Handle rule, std::string_view to);
-  // Prepares the matcher for many lines after a batch of appends.
+  // Between Hold and Settle, appends and removals only collect: for a batch of many. Settle
+  // prepares the rules for many lines.
+  void Hold() { matcher_.Hold(); }
   void Settle() { matcher_.Settle(); }
   std::size_t Size() const { return live_; }
 
