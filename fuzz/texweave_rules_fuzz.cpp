@@ -50,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   using texweave::LiteralMatcher;
-  for (const std::size_t freshLimit :
-       {LiteralMatcher::kFreshLimit, std::size_t{0}, LiteralMatcher::kNeverMerge}) {
+  for (const std::size_t compactLimit :
+       {LiteralMatcher::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
     std::vector<std::int64_t> counts(ruleCount, 0);
     std::vector<texweave::Rule> rules;
     for (std::size_t i = 0; i < ruleCount; ++i) rules.push_back({froms[i], tos[i], &counts[i]});
-    texweave::RuleSet set(freshLimit);
+    texweave::RuleSet set(compactLimit);
     set.Assign(std::move(rules));
     std::string got = line;
     set.Apply(got);

@@ -52,7 +52,6 @@ void ChangeEngine::ApplyChanges(RunState& state, std::string& line, RuleObserver
   Follow(state.changes);
   if (!changesReady_) {
     changes_.Assign({});
-    changes_.Hold();
     for (ChangeEntry* entry = state.changes.Head(); entry != nullptr; entry = entry->next) {
       AddChange(*entry);
     }
@@ -74,7 +73,6 @@ void ChangeEngine::FillReferences(RunState& state, std::string& line) {
         {"<$IpfTime?>", state.dates.ipfTime},
         {"<$IpfTimeVersion?>", state.dates.ipfTimeVersion},
     });
-    references_.Hold();
     for (ChangeEntry* entry = state.changes.Head(); entry != nullptr; entry = entry->next) {
       AddReference(*entry);
     }

@@ -2,19 +2,20 @@
 // Finds every occurrence of every text of a set in one pass over a line, at a cost that does
 // not grow with the number of texts.
 //
-// The texts live in two tries. The settled trie carries failure links (an Aho-Corasick
-// automaton) and is scanned one byte a step; texts added since it was built go to a fresh
-// trie, walked from every position where a text may begin. When the fresh trie outgrows the
-// settled one, or has stood unchanged for as many scans as both tries have nodes, the two are
-// built into one settled trie again: the rebuilds cost time linear in the texts, and adding
-// texts one by one stays linear over a whole run. Removed texts stop reporting at once and are
-// dropped by the next rebuild.
+// The texts form one trie, which is walked from every position where some text may begin.
+// Those positions are told by three bit tables that the scan reads at every position, each
+// read independent of the others: one by the first two bytes, for the texts of fewer than
+// four bytes; one by a hash of the first four bytes, for the texts of four to seven; one by a
+// hash of the first eight, for the longer ones. Most positions begin nothing and cost the
+// three reads alone, with few texts and with many.
 //
-// A bit per two-byte window at which some text may begin lets a scan skip the bytes that
-// start nothing, which is most of them when there are few texts.
+// A text is added in place, in time linear in its length; a removed text stops reporting at
+// once and gives its nodes back at the next compaction, which comes once the removed texts
+// outnumber the live ones, so that adding and removing stay linear over a whole run.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,42 +24,37 @@ namespace texweave {
 
 class LiteralMatcher {
  public:
-  // The fresh trie is built into the settled one once it has more nodes than this and than
-  // the settled trie. kNeverMerge keeps every added text in the fresh trie.
-  static constexpr std::size_t kFreshLimit = 256;
-  static constexpr std::size_t kNeverMerge = ~std::size_t{0};
-  explicit LiteralMatcher(std::size_t freshLimit = kFreshLimit);
+  // The trie is compacted once more texts than this and than the live ones are removed.
+  // kNeverCompact keeps every removed text's nodes.
+  static constexpr std::size_t kCompactLimit = 256;
+  static constexpr std::size_t kNeverCompact = ~std::size_t{0};
+  explicit LiteralMatcher(std::size_t compactLimit = kCompactLimit);
 
   // Adds `text` under `id`; several ids may share a text. REQUIRES: `text` is not empty.
   void Add(std::string_view text, std::uint32_t id);
   // Stops reporting `text` under `id`; nothing happens when it is not there.
   void Remove(std::string_view text, std::uint32_t id);
-  // Adds and removals only collect until the next Settle: for a batch of many.
-  void Hold() { holding_ = true; }
-  // Builds everything added so far into the settled trie (unless kNeverMerge).
+  // Lays the trie out again, the shallowest nodes first, for many scans after many adds.
   void Settle();
-  // Counts one scan; a fresh trie that stays unchanged long enough is settled.
-  void NoteScan();
   void Clear();
 
   // Whether some text holds the byte `a` followed by `b`: only then can an occurrence span
   // the boundary between them.
-  bool Joins(unsigned char a, unsigned char b) const {
-    const std::uint32_t key = a | static_cast<std::uint32_t>(b) << 8;
-    return (joins_[key >> 6] >> (key & 63) & 1) != 0;
-  }
-
+  bool Joins(unsigned char a, unsigned char b) const { return Has(joins_, Pair(a, b)); }
   // The length of the longest text ever added since the last Clear.
   std::size_t LongestText() const { return longest_; }
   bool Empty() const { return live_ == 0; }
 
   // Calls found(start, id) for every occurrence of every text in `text`, overlapping ones
-  // included. The starts of one id come in ascending order.
+  // included, in ascending order of start.
   template <class Found>
   void Scan(std::string_view text, Found&& found) const;
 
  private:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  static constexpr std::size_t kMidPrefix = 4;
+  static constexpr std::size_t kLongPrefix = 8;
+  static constexpr int kHashBits = 20;
 
   struct Entry {
     std::string text;
@@ -68,18 +64,13 @@ class LiteralMatcher {
   };
 
   struct Node {
-    std::uint32_t parent = 0;
-    std::uint32_t fail = 0;   // the longest proper suffix that is a node (settled trie)
-    std::uint32_t out = 0;    // the nearest node on the failure chain that ends a text, or 0
     std::uint32_t first = kNone;  // the first entry that ends here
-    std::uint32_t depth = 0;
     std::uint32_t onlyChild = 0;  // the child, when there is exactly one
-    unsigned char byte = 0;       // the byte from the parent
     unsigned char onlyByte = 0;
     unsigned char children = 0;   // 0, 1, or 2 for two or more
   };
 
-  // Children of the nodes other than the root: (node, byte) -> child, open addressing.
+  // Children of the nodes that have two or more: (node, byte) -> child, open addressing.
   class Edges {
    public:
     std::uint32_t Find(std::uint32_t node, unsigned char byte) const {
@@ -112,89 +103,102 @@ class LiteralMatcher {
     std::size_t used_ = 0;
   };
 
-  struct Trie {
-    std::vector<Node> nodes = std::vector<Node>(1);
-    std::array<std::uint32_t, 256> root{};
-    Edges edges;
-    std::vector<Entry> entries;
-    std::size_t dead = 0;
+  using Bits = std::vector<std::uint64_t>;
+  static bool Has(const Bits& bits, std::uint32_t key) {
+    return (bits[key >> 6] >> (key & 63) & 1) != 0;
+  }
+  static void Set(Bits& bits, std::uint32_t key) { bits[key >> 6] |= std::uint64_t{1} << (key & 63); }
+  static std::uint32_t Pair(unsigned char a, unsigned char b) {
+    return a | static_cast<std::uint32_t>(b) << 8;
+  }
+  static std::uint32_t MidKey(const unsigned char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word * 0x9E3779B1U) >> (32 - kHashBits);
+  }
+  static std::uint32_t LongKey(const unsigned char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return static_cast<std::uint32_t>((word * 0x9E3779B97F4A7C15ULL) >> (64 - kHashBits));
+  }
 
-    // The settled trie's first `denseRows` nodes (the shallowest) have a full row of moves
-    // each, by byte class, failure links followed in advance; a move holds the next node,
-    // with kReports set when that node ends a text or has one on its failure chain.
-    std::vector<std::uint32_t> dense;
-    std::uint32_t denseRows = 0;
-    int classShift = 0;
-    std::array<unsigned char, 256> classOf{};
-
-    std::uint32_t Child(std::uint32_t node, unsigned char byte) const {
-      if (node == 0) return root[byte];
-      const Node& at = nodes[node];
-      if (at.children == 1) return at.onlyByte == byte ? at.onlyChild : 0;
-      return at.children == 0 ? 0 : edges.Find(node, byte);
-    }
-    void Insert(std::string_view text, std::uint32_t id);
-    void Link(std::uint32_t node, unsigned char byte, std::uint32_t child);
-    // Unlinks the live entry of `text` with `id`; false when there is none.
-    bool Unlink(std::string_view text, std::uint32_t id);
-    // Numbers the nodes in order of depth, so that the shallowest come first.
-    void Renumber();
-    // REQUIRES: numbered in order of depth.
-    void BuildLinks();
-    void BuildDense(std::size_t budgetBytes);
-    void Clear();
-  };
-
-  static constexpr std::uint32_t kReports = std::uint32_t{1} << 31;
-  // The most memory that the dense rows may take.
-  static constexpr std::size_t kDenseBudget = std::size_t{8} << 20;
+  std::uint32_t Child(std::uint32_t node, unsigned char byte) const {
+    if (node == 0) return root_[byte];
+    const Node& at = nodes_[node];
+    if (at.children == 1) return at.onlyByte == byte ? at.onlyChild : 0;
+    return at.children == 0 ? 0 : edges_.Find(node, byte);
+  }
+  void Link(std::uint32_t node, unsigned char byte, std::uint32_t child);
+  void Insert(std::string_view text, std::uint32_t id);
+  void MarkStarts(std::string_view text);
+  // Builds the trie again from the live texts; the removed ones are dropped.
+  void Rebuild();
 
   // The first position at or after `i` at which a text may begin, or `n`.
+  template <bool kShort, bool kMid, bool kLong>
   std::size_t NextStart(const unsigned char* p, std::size_t i, std::size_t n) const;
-  void MarkWindows(std::string_view text);
-  void Rebuild();
-  template <class Found>
-  static void Report(const Trie& trie, std::uint32_t node, std::size_t end, Found& found);
+  template <bool kShort, bool kMid, bool kLong, class Found>
+  void ScanWith(const unsigned char* p, std::size_t n, Found& found) const;
 
-  std::size_t freshLimit_;
-  Trie settled_;
-  Trie fresh_;
+  std::size_t compactLimit_;
+  std::vector<Node> nodes_ = std::vector<Node>(1);
+  std::array<std::uint32_t, 256> root_{};
+  Edges edges_;
+  std::vector<Entry> entries_;
   std::size_t live_ = 0;
+  std::size_t dead_ = 0;
   std::size_t longest_ = 0;
-  std::size_t quietScans_ = 0;
-  bool holding_ = false;
-  std::vector<std::uint64_t> windows_ = std::vector<std::uint64_t>((1 << 16) / 64);
-  std::vector<std::uint64_t> joins_ = std::vector<std::uint64_t>((1 << 16) / 64);
+  std::size_t shortTexts_ = 0;  // texts of fewer than kMidPrefix bytes ever added
+  std::size_t midTexts_ = 0;    // fewer than kLongPrefix
+  std::size_t longTexts_ = 0;
+  Bits shortStarts_ = Bits((1 << 16) / 64);          // first two bytes; a lone last byte
+  Bits midStarts_ = Bits((std::size_t{1} << kHashBits) / 64);   // hash of the first four
+  Bits longStarts_ = Bits((std::size_t{1} << kHashBits) / 64);  // hash of the first eight
+  Bits joins_ = Bits((1 << 16) / 64);                // two bytes side by side in a text
 };
 
-template <class Found>
-inline void LiteralMatcher::Report(const Trie& trie, std::uint32_t node, std::size_t end,
-                                   Found& found) {
-  for (std::uint32_t at = node; at != 0; at = trie.nodes[at].out) {
-    const Node& hit = trie.nodes[at];
-    for (std::uint32_t e = hit.first; e != kNone; e = trie.entries[e].next) {
-      found(end - hit.depth, trie.entries[e].id);
-    }
-  }
-}
-
+template <bool kShort, bool kMid, bool kLong>
 inline std::size_t LiteralMatcher::NextStart(const unsigned char* p, std::size_t i,
                                              std::size_t n) const {
-  const std::uint64_t* bits = windows_.data();
-  const auto hit = [bits, p](std::size_t at) {
-    const std::uint32_t key = p[at] | static_cast<std::uint32_t>(p[at + 1]) << 8;
-    return bits[key >> 6] >> (key & 63) & 1;
+  const auto hit = [this, p](std::size_t at) {
+    bool any = false;
+    if constexpr (kShort) any |= Has(shortStarts_, Pair(p[at], p[at + 1]));
+    if constexpr (kMid) any |= Has(midStarts_, MidKey(p + at));
+    if constexpr (kLong) any |= Has(longStarts_, LongKey(p + at));
+    return any;
   };
-  // Four windows a step, with one branch for all four; most windows start nothing.
-  for (; i + 4 < n; i += 4) {
-    if ((hit(i) | hit(i + 1) | hit(i + 2) | hit(i + 3)) != 0) break;
+  // Four positions a step, with one branch for all four; most positions begin nothing.
+  for (; i + 3 + kLongPrefix <= n; i += 4) {
+    if (hit(i) | hit(i + 1) | hit(i + 2) | hit(i + 3)) break;
   }
-  for (; i + 1 < n; ++i) {
-    if (hit(i) != 0) return i;
+  for (; i + kLongPrefix <= n; ++i) {
+    if (hit(i)) return i;
   }
-  // The last byte's window is the byte alone, read as the byte and a NUL.
-  if (i + 1 == n && (bits[p[i] >> 6] >> (p[i] & 63) & 1) != 0) return i;
+  // Near the end, only the texts that still fit.
+  for (; i < n; ++i) {
+    if constexpr (kShort) {
+      if (Has(shortStarts_, Pair(p[i], i + 1 < n ? p[i + 1] : 0))) return i;
+    }
+    if constexpr (kMid) {
+      if (i + kMidPrefix <= n && Has(midStarts_, MidKey(p + i))) return i;
+    }
+  }
   return n;
+}
+
+template <bool kShort, bool kMid, bool kLong, class Found>
+inline void LiteralMatcher::ScanWith(const unsigned char* p, std::size_t n, Found& found) const {
+  for (std::size_t i = NextStart<kShort, kMid, kLong>(p, 0, n); i < n;
+       i = NextStart<kShort, kMid, kLong>(p, i + 1, n)) {
+    std::uint32_t node = root_[p[i]];
+    for (std::size_t j = i + 1; node != 0; ++j) {
+      for (std::uint32_t e = nodes_[node].first; e != kNone; e = entries_[e].next) {
+        found(i, entries_[e].id);
+      }
+      if (j == n) break;
+      node = Child(node, p[j]);
+    }
+  }
 }
 
 template <class Found>
@@ -202,45 +206,14 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
   if (live_ == 0) return;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  if (settled_.entries.size() > settled_.dead) {
-    const Trie& trie = settled_;
-    std::uint32_t state = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (state == 0) {
-        i = NextStart(p, i, n);
-        if (i == n) break;
-      }
-      const unsigned char c = p[i];
-      for (;;) {
-        if (state < trie.denseRows) {
-          const std::uint32_t move =
-              trie.dense[static_cast<std::size_t>(state) << trie.classShift | trie.classOf[c]];
-          state = move & ~kReports;
-          if ((move & kReports) != 0) Report(trie, state, i + 1, found);
-          break;
-        }
-        if (const std::uint32_t next = trie.Child(state, c)) {
-          state = next;
-          Report(trie, state, i + 1, found);
-          break;
-        }
-        state = trie.nodes[state].fail;
-      }
-    }
-  }
-  if (fresh_.entries.size() > fresh_.dead) {
-    const Trie& trie = fresh_;
-    for (std::size_t i = NextStart(p, 0, n); i < n; i = NextStart(p, i + 1, n)) {
-      std::uint32_t node = trie.root[p[i]];
-      for (std::size_t j = i + 1; node != 0; ++j) {
-        // Fresh nodes have no failure links: report each node's own entries only.
-        for (std::uint32_t e = trie.nodes[node].first; e != kNone; e = trie.entries[e].next) {
-          found(i, trie.entries[e].id);
-        }
-        if (j == n) break;
-        node = trie.Child(node, p[j]);
-      }
-    }
+  switch ((shortTexts_ != 0 ? 4 : 0) | (midTexts_ != 0 ? 2 : 0) | (longTexts_ != 0 ? 1 : 0)) {
+    case 1: ScanWith<false, false, true>(p, n, found); break;
+    case 2: ScanWith<false, true, false>(p, n, found); break;
+    case 3: ScanWith<false, true, true>(p, n, found); break;
+    case 4: ScanWith<true, false, false>(p, n, found); break;
+    case 5: ScanWith<true, false, true>(p, n, found); break;
+    case 6: ScanWith<true, true, false>(p, n, found); break;
+    default: ScanWith<true, true, true>(p, n, found); break;
   }
 }
 

@@ -37,7 +37,7 @@ std::size_t FindText(std::string_view text, std::string_view what, std::size_t f
 
 }  // namespace
 
-RuleSet::RuleSet(std::size_t freshLimit) : matcher_(freshLimit) {}
+RuleSet::RuleSet(std::size_t compactLimit) : matcher_(compactLimit) {}
 
 void RuleSet::Assign(std::vector<Rule> rules) {
   matcher_.Clear();
@@ -48,7 +48,6 @@ void RuleSet::Assign(std::vector<Rule> rules) {
   live_ = 0;
   stamp_ = 0;
   slots_.reserve(rules.size());
-  matcher_.Hold();
   for (const Rule& rule : rules) Append(rule);
   matcher_.Settle();
 }
@@ -163,7 +162,6 @@ std::size_t RuleSet::Replace(std::string& line, std::string_view from, std::stri
 
 void RuleSet::Apply(std::string& line, RuleObserver* observer) {
   if (live_ == 0) return;
-  matcher_.NoteScan();
   NewQueue();
   Queue(line, 0, line.size(), 0, line.size(), 0);
   // Until a rule changes the line, the scan's first positions hold and searches start there.
@@ -198,17 +196,19 @@ void RuleSet::Apply(std::string& line, RuleObserver* observer) {
     if (rule.useCount != nullptr) *rule.useCount += static_cast<std::int64_t>(count);
     if (observer != nullptr) observer->Replaced(rule, line);
     // A later From text that is new in the line overlaps the inserted texts, or spans the
-    // join where a deletion closed the line up. It lies within `reach` of them, and it can
-    // reach across either end only where some From text holds the two bytes that meet there.
-    const auto spans = [&](std::size_t at) {
-      return at > 0 && at < line.size() &&
-             matcher_.Joins(static_cast<unsigned char>(line[at - 1]), static_cast<unsigned char>(line[at]));
+    // join where a deletion closed the line up. Each two bytes side by side in it are two
+    // bytes side by side in some From text, so it lies within the run of such pairs that
+    // reaches across the ends of the inserted texts, and within `reach` of them.
+    const auto joined = [&](std::size_t at) {
+      return matcher_.Joins(static_cast<unsigned char>(line[at - 1]), static_cast<unsigned char>(line[at]));
     };
-    const bool left = spans(insertedBegin);
-    const bool right = insertedEnd == insertedBegin ? left : spans(insertedEnd);
-    if (insertedEnd == insertedBegin && !left) continue;
-    const std::size_t begin = !left ? insertedBegin : insertedBegin > reach ? insertedBegin - reach : 0;
-    const std::size_t end = !right ? insertedEnd : std::min(line.size(), insertedEnd + reach);
+    std::size_t begin = insertedBegin;
+    const std::size_t leftmost = insertedBegin > reach ? insertedBegin - reach : 0;
+    while (begin > leftmost && joined(begin)) --begin;
+    if (insertedEnd == insertedBegin && begin == insertedBegin) continue;  // nothing spans it
+    std::size_t end = insertedEnd;
+    const std::size_t rightmost = std::min(line.size(), insertedEnd + reach);
+    while (end < rightmost && end > 0 && joined(end)) ++end;
     Queue(line, begin, end, insertedBegin, insertedEnd, minRule);
   }
 }

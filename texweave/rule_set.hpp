@@ -38,8 +38,8 @@ class RuleSet {
  public:
   using Handle = std::uint32_t;
 
-  // `freshLimit` is handed to the matcher (LiteralMatcher::kFreshLimit, kNeverMerge).
-  explicit RuleSet(std::size_t freshLimit = LiteralMatcher::kFreshLimit);
+  // `compactLimit` is handed to the matcher (LiteralMatcher::kCompactLimit, kNeverCompact).
+  explicit RuleSet(std::size_t compactLimit = LiteralMatcher::kCompactLimit);
 
   // The rules, in the order of application, in place of any before; their texts must
   // outlive their use in the set.
@@ -49,9 +49,7 @@ class RuleSet {
   void Remove(Handle rule);
   // Gives a rule a new To text.
   void SetTo(Handle rule, std::string_view to);
-  // Between Hold and Settle, appends and removals only collect: for a batch of many. Settle
-  // prepares the rules for many lines.
-  void Hold() { matcher_.Hold(); }
+  // Prepares the rules for many lines after many appends.
   void Settle() { matcher_.Settle(); }
   std::size_t Size() const { return live_; }
 

@@ -35,15 +35,15 @@ std::string Reference(const std::vector<Pair>& pairs, std::string line,
 
 // The matcher's tries each way: merged as they grow, all settled (every text added builds the
 // automaton again), all fresh (never merged).
-constexpr std::size_t kFreshLimits[] = {LiteralMatcher::kFreshLimit, 0, LiteralMatcher::kNeverMerge};
+constexpr std::size_t kCompactLimits[] = {LiteralMatcher::kCompactLimit, 0, LiteralMatcher::kNeverCompact};
 
 std::string Fast(const std::vector<Pair>& pairs, std::string line,
-                 std::vector<std::int64_t>& counts, std::size_t freshLimit) {
+                 std::vector<std::int64_t>& counts, std::size_t compactLimit) {
   std::vector<Rule> rules;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     rules.push_back({pairs[i].from, pairs[i].to, &counts[i]});
   }
-  RuleSet set(freshLimit);
+  RuleSet set(compactLimit);
   set.Assign(std::move(rules));
   set.Apply(line);
   return line;
@@ -54,10 +54,10 @@ void ExpectAgreement(const std::vector<Pair>& pairs, const std::string& line) {
   const std::string expected = Reference(pairs, line, expectedCounts);
   std::string description = "line \"" + line + "\" rules";
   for (const Pair& p : pairs) description += " [" + p.from + "->" + p.to + "]";
-  for (const std::size_t freshLimit : kFreshLimits) {
+  for (const std::size_t compactLimit : kCompactLimits) {
     std::vector<std::int64_t> counts(pairs.size(), 0);
-    EXPECT_EQ(Fast(pairs, line, counts, freshLimit), expected) << description << " " << freshLimit;
-    EXPECT_EQ(counts, expectedCounts) << description << " " << freshLimit;
+    EXPECT_EQ(Fast(pairs, line, counts, compactLimit), expected) << description << " " << compactLimit;
+    EXPECT_EQ(counts, expectedCounts) << description << " " << compactLimit;
   }
 }
 
