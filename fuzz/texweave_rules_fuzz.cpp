@@ -1,7 +1,11 @@
-// texweave's change application on random change lists and lines, both ways of finding the
-// next rule, against the plain loop of one replacement per entry in turn: the same line and
-// the same use counts.
+// texweave's change application against the plain loop of one replacement per entry in turn:
+// the same line and the same use counts. The input is a run of steps, as a changes file and
+// in-line definitions make them: rules appended at the end, removed anywhere, given a new To
+// text, and lines applied in between, with the matcher compacted on every removal, now and
+// then, or never. Lists grow past a hundred rules, and From texts are long enough for every
+// table of the matcher.
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -25,41 +29,66 @@ std::string Small(fuzzing::Input& input, std::size_t limit) {
 
 bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t\n\r") == std::string::npos; }
 
+struct Live {
+  const std::string* from;
+  const std::string* to;
+  texweave::RuleSet::Handle handle;
+  std::size_t counter;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzing::Input input(data, size);
-  const std::size_t ruleCount = input.Byte() % 40;
-  std::vector<std::string> froms, tos;
-  for (std::size_t i = 0; i < ruleCount; ++i) {
-    froms.push_back(Small(input, 4));
-    tos.push_back(Small(input, 8));
-  }
-  std::string line = Small(input, 200) + "\n";
-
-  std::string expected = line;
-  std::vector<std::int64_t> expectedCounts(ruleCount, 0);
-  for (std::size_t i = 0; i < ruleCount; ++i) {
-    if (froms[i].empty()) {
-      if (IsBlank(expected)) expected = tos[i] + "\n";
-      continue;
-    }
-    expectedCounts[i] += static_cast<std::int64_t>(kit::ReplaceAll(expected, froms[i], tos[i]));
-    // Each entry may multiply the line; past a megabyte the comparison only measures time.
-    if (expected.size() > (1U << 20)) return 0;
-  }
-
   using texweave::LiteralMatcher;
-  for (const std::size_t compactLimit :
-       {LiteralMatcher::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
-    std::vector<std::int64_t> counts(ruleCount, 0);
-    std::vector<texweave::Rule> rules;
-    for (std::size_t i = 0; i < ruleCount; ++i) rules.push_back({froms[i], tos[i], &counts[i]});
-    texweave::RuleSet set(compactLimit);
-    set.Assign(std::move(rules));
-    std::string got = line;
-    set.Apply(got);
-    if (got != expected || counts != expectedCounts) std::abort();
+  fuzzing::Input input(data, size);
+  const std::uint8_t mode = input.Byte();
+  const std::size_t limit = mode % 3 == 0   ? LiteralMatcher::kCompactLimit
+                            : mode % 3 == 1 ? std::size_t{0}
+                                            : LiteralMatcher::kNeverCompact;
+  texweave::RuleSet set(limit);
+  std::deque<std::string> texts;  // the rules' texts stay where they are
+  std::deque<std::int64_t> counts;
+  std::vector<Live> live;
+  while (!input.Empty()) {
+    const std::uint8_t step = input.Byte();
+    if (step < 0x90 && live.size() < 200) {
+      texts.push_back(Small(input, (step & 1) != 0 ? 12 : 4));
+      texts.push_back(Small(input, 8));
+      counts.push_back(0);
+      live.push_back({&texts[texts.size() - 2], &texts.back(), 0, counts.size() - 1});
+      live.back().handle = set.Append({*live.back().from, *live.back().to, &counts.back()});
+    } else if (step < 0xB0 && !live.empty()) {
+      const std::size_t at = input.Byte() % live.size();
+      set.Remove(live[at].handle);
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (step < 0xB8 && !live.empty()) {
+      const std::size_t at = input.Byte() % live.size();
+      texts.push_back(Small(input, 8));
+      live[at].to = &texts.back();
+      set.SetTo(live[at].handle, texts.back());
+    } else if (step < 0xBC) {
+      set.Settle();
+    } else {
+      const std::string line = Small(input, 200) + "\n";
+      std::string expected = line;
+      std::vector<std::int64_t> grown(live.size(), 0);
+      for (std::size_t i = 0; i < live.size(); ++i) {
+        if (live[i].from->empty()) {
+          if (IsBlank(expected)) expected = *live[i].to + "\n";
+          continue;
+        }
+        grown[i] = static_cast<std::int64_t>(kit::ReplaceAll(expected, *live[i].from, *live[i].to));
+        // Each entry may multiply the line; past a megabyte the comparison only measures time.
+        if (expected.size() > (1U << 20)) return 0;
+      }
+      std::vector<std::int64_t> before(counts.begin(), counts.end());
+      std::string got = line;
+      set.Apply(got);
+      if (got != expected) std::abort();
+      for (std::size_t i = 0; i < live.size(); ++i) {
+        if (counts[live[i].counter] - before[live[i].counter] != grown[i]) std::abort();
+      }
+    }
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,18 +34,19 @@ std::string Reference(const std::vector<Pair>& pairs, std::string line,
   return line;
 }
 
-// The matcher's tries each way: merged as they grow, all settled (every text added builds the
-// automaton again), all fresh (never merged).
-constexpr std::size_t kCompactLimits[] = {LiteralMatcher::kCompactLimit, 0, LiteralMatcher::kNeverCompact};
-
+// The rules given all at once (the matcher laid out for many lines) or appended one by one.
 std::string Fast(const std::vector<Pair>& pairs, std::string line,
-                 std::vector<std::int64_t>& counts, std::size_t compactLimit) {
+                 std::vector<std::int64_t>& counts, bool allAtOnce) {
   std::vector<Rule> rules;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     rules.push_back({pairs[i].from, pairs[i].to, &counts[i]});
   }
-  RuleSet set(compactLimit);
-  set.Assign(std::move(rules));
+  RuleSet set;
+  if (allAtOnce) {
+    set.Assign(std::move(rules));
+  } else {
+    for (const Rule& rule : rules) set.Append(rule);
+  }
   set.Apply(line);
   return line;
 }
@@ -54,10 +56,10 @@ void ExpectAgreement(const std::vector<Pair>& pairs, const std::string& line) {
   const std::string expected = Reference(pairs, line, expectedCounts);
   std::string description = "line \"" + line + "\" rules";
   for (const Pair& p : pairs) description += " [" + p.from + "->" + p.to + "]";
-  for (const std::size_t compactLimit : kCompactLimits) {
+  for (const bool allAtOnce : {true, false}) {
     std::vector<std::int64_t> counts(pairs.size(), 0);
-    EXPECT_EQ(Fast(pairs, line, counts, compactLimit), expected) << description << " " << compactLimit;
-    EXPECT_EQ(counts, expectedCounts) << description << " " << compactLimit;
+    EXPECT_EQ(Fast(pairs, line, counts, allAtOnce), expected) << description << " " << allAtOnce;
+    EXPECT_EQ(counts, expectedCounts) << description << " " << allAtOnce;
   }
 }
 
@@ -124,29 +126,91 @@ TEST(RuleSet, GrowsALineWithoutLimit) {
   EXPECT_EQ(line, std::string(2000000, 'c') + "\n");
 }
 
-// Random rules over a small alphabet, so that rules meet, chain, overlap and delete often.
-TEST(RuleSet, AgreesWithThePlainLoopOnRandomInput) {
-  std::mt19937 random(20261223);
-  const std::string alphabet = std::string("ab c\t\n", 6) + std::string(1, '\0');
-  auto text = [&](std::size_t maxLength) {
-    std::string out(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), ' ');
-    for (char& c : out) c = alphabet[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
-    if (std::uniform_int_distribution<int>(0, 9)(random) == 0 && !out.empty()) {
-      out[0] = alphabet[6];  // now and then a NUL byte
-    }
+// Random texts over a small alphabet, so that rules meet, chain, overlap and delete often; now
+// and then a NUL byte, and now and then a long text, for every table of the matcher.
+class RandomTexts {
+ public:
+  explicit RandomTexts(std::uint32_t seed) : random_(seed) {}
+  // With `mayBeLong`, one text in eight may be up to nine bytes longer.
+  std::string Text(std::size_t maxLength, bool mayBeLong = false) {
+    if (mayBeLong && Chance(8)) maxLength += 9;
+    std::string out(Uniform(0, maxLength), ' ');
+    for (char& c : out) c = kAlphabet[Uniform(0, 4)];
+    if (Chance(10) && !out.empty()) out[0] = '\0';
     return out;
-  };
+  }
+  std::size_t Uniform(std::size_t low, std::size_t high) {
+    return std::uniform_int_distribution<std::size_t>(low, high)(random_);
+  }
+  bool Chance(std::size_t oneIn) { return Uniform(1, oneIn) == 1; }
+
+ private:
+  static constexpr char kAlphabet[] = "ab c\t";
+  std::mt19937 random_;
+};
+
+TEST(RuleSet, AgreesWithThePlainLoopOnRandomInput) {
+  RandomTexts random(20261223);
   for (int round = 0; round < 20000; ++round) {
-    // Now and then a list long enough to span several mask words or to need the rescans.
-    const std::size_t size = round % 50 == 0 ? std::uniform_int_distribution<std::size_t>(60, 200)(random)
-                                             : std::uniform_int_distribution<std::size_t>(1, 8)(random);
+    // Now and then a list far longer than a line has rules that occur in it.
+    const std::size_t size = round % 50 == 0 ? random.Uniform(60, 200) : random.Uniform(1, 8);
     std::vector<Pair> pairs(size);
     for (Pair& p : pairs) {
-      p.from = text(3);
-      p.to = text(4);
+      p.from = random.Text(3, true);
+      p.to = random.Text(4);
     }
-    ExpectAgreement(pairs, text(30) + "\n");
+    ExpectAgreement(pairs, random.Text(30) + "\n");
     if (HasFailure()) break;
+  }
+}
+
+// Rules appended at the end, removed anywhere and given new To texts between the lines, as
+// in-line definitions do, against the plain loop over the list as it stands at each line.
+TEST(RuleSet, FollowsAListThatChangesBetweenLines) {
+  RandomTexts random(77);
+  for (const std::size_t limit : {LiteralMatcher::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
+    struct Live {
+      Pair pair;
+      RuleSet::Handle handle;
+      std::size_t counter;
+    };
+    std::vector<Live> live;
+    std::deque<Pair> texts;  // the rules' texts stay where they are
+    std::vector<std::int64_t> counts(5000, 0);
+    RuleSet set(limit);
+    for (int step = 0; step < 4000 && !HasFailure(); ++step) {
+      const std::size_t action = random.Uniform(0, 9);
+      if (action < 4 && live.size() < 40) {
+        texts.push_back({random.Text(3, true), random.Text(4)});
+        const std::size_t counter = texts.size();
+        const RuleSet::Handle handle = set.Append({texts.back().from, texts.back().to, &counts[counter]});
+        live.push_back({texts.back(), handle, counter});
+      } else if (action < 6 && !live.empty()) {
+        const std::size_t at = random.Uniform(0, live.size() - 1);
+        set.Remove(live[at].handle);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+      } else if (action == 6 && !live.empty()) {
+        const std::size_t at = random.Uniform(0, live.size() - 1);
+        texts.push_back({"", random.Text(4)});
+        live[at].pair.to = texts.back().to;
+        set.SetTo(live[at].handle, texts.back().to);
+      } else {
+        const std::string line = random.Text(30) + "\n";
+        std::vector<Pair> pairs;
+        for (const Live& l : live) pairs.push_back(l.pair);
+        std::vector<std::int64_t> lineCounts(pairs.size(), 0);
+        const std::string expected = Reference(pairs, line, lineCounts);
+        std::vector<std::int64_t> before = counts;
+        std::string got = line;
+        set.Apply(got);
+        EXPECT_EQ(got, expected) << "limit " << limit << " step " << step << " line " << line;
+        // Each rule's count grew by what the plain loop counted for it.
+        for (std::size_t i = 0; i < live.size(); ++i) {
+          EXPECT_EQ(counts[live[i].counter] - before[live[i].counter], lineCounts[i])
+              << "limit " << limit << " step " << step << " rule " << i;
+        }
+      }
+    }
   }
 }
 

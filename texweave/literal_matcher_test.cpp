@@ -1,0 +1,115 @@
+#include "literal_matcher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace texweave {
+namespace {
+
+using Hits = std::vector<std::pair<std::size_t, std::uint32_t>>;
+
+Hits ScanAll(const LiteralMatcher& matcher, std::string_view text) {
+  Hits hits;
+  matcher.Scan(text, [&](std::size_t start, std::uint32_t id) { hits.emplace_back(start, id); });
+  return hits;
+}
+
+// Every start of every live text, by brute force, in the order of starts and then of adding.
+Hits Expected(const std::vector<std::pair<std::string, std::uint32_t>>& texts, std::string_view text) {
+  Hits hits;
+  for (std::size_t start = 0; start < text.size(); ++start) {
+    for (std::size_t length = 1; start + length <= text.size(); ++length) {
+      for (const auto& [t, id] : texts) {
+        if (t == text.substr(start, length)) hits.emplace_back(start, id);
+      }
+    }
+  }
+  return hits;
+}
+
+// Hits sorted by start, then by id: the matcher's order among texts that start together is
+// by length, which the brute force does not promise to keep for equal lengths.
+Hits Sorted(Hits hits) {
+  std::sort(hits.begin(), hits.end());
+  return hits;
+}
+
+TEST(LiteralMatcher, FindsEveryOccurrenceOfTextsOfEveryLength) {
+  LiteralMatcher matcher;
+  // One, two, three (short), four to seven and eight or more bytes: each has its own table.
+  const std::vector<std::pair<std::string, std::uint32_t>> texts = {
+      {"a", 1}, {"ab", 2}, {"abc", 3}, {"abcd", 4}, {"bcdefgh", 5}, {"abcdefgh", 6},
+      {"abcdefghij", 7}, {std::string("\0x", 2), 8}, {"\n", 9}, {"hij", 10}};
+  for (const auto& [text, id] : texts) matcher.Add(text, id);
+  const std::vector<std::string> lines = {"abcdefghij\n", "xxabcdefghijabcd", "a", "ab", "hij",
+                                         std::string("a\0xb\0x", 6), "", "zzzz"};
+  for (const std::string& line : lines) {
+    EXPECT_EQ(Sorted(ScanAll(matcher, line)), Sorted(Expected(texts, line))) << line;
+  }
+  matcher.Settle();
+  EXPECT_EQ(Sorted(ScanAll(matcher, "abcdefghij\n")), Sorted(Expected(texts, "abcdefghij\n")));
+  EXPECT_EQ(matcher.LongestText(), 10u);
+}
+
+TEST(LiteralMatcher, SharedTextsRemovalsAndJoins) {
+  LiteralMatcher matcher;
+  matcher.Add("ab", 1);
+  matcher.Add("ab", 2);
+  matcher.Add("b", 3);
+  EXPECT_EQ(ScanAll(matcher, "abab"), (Hits{{0, 1}, {0, 2}, {1, 3}, {2, 1}, {2, 2}, {3, 3}}));
+  matcher.Remove("ab", 1);
+  matcher.Remove("ab", 7);  // not there: nothing happens
+  matcher.Remove("zz", 2);
+  EXPECT_EQ(ScanAll(matcher, "ab"), (Hits{{0, 2}, {1, 3}}));
+  EXPECT_TRUE(matcher.Joins('a', 'b'));
+  EXPECT_FALSE(matcher.Joins('b', 'a'));
+  matcher.Remove("ab", 2);
+  matcher.Remove("b", 3);
+  EXPECT_TRUE(matcher.Empty());
+  EXPECT_EQ(ScanAll(matcher, "ab"), Hits{});
+  matcher.Add("ab", 4);  // a removed text can come back
+  EXPECT_EQ(ScanAll(matcher, "xab"), (Hits{{1, 4}}));
+}
+
+// Random texts added and removed between scans, over a small alphabet so that they share
+// prefixes and overlap; every way of compacting must report what the brute force finds.
+TEST(LiteralMatcher, AgreesWithBruteForceWhileTextsComeAndGo) {
+  std::mt19937 random(424242);
+  const std::string alphabet = std::string("abc\0\n", 5);
+  auto text = [&](std::size_t minLength, std::size_t maxLength) {
+    std::string out(std::uniform_int_distribution<std::size_t>(minLength, maxLength)(random), 'a');
+    for (char& c : out) c = alphabet[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+    return out;
+  };
+  for (const std::size_t limit : {LiteralMatcher::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
+    LiteralMatcher matcher(limit);
+    std::vector<std::pair<std::string, std::uint32_t>> live;
+    std::uint32_t nextId = 0;
+    for (int step = 0; step < 3000 && !HasFailure(); ++step) {
+      const int action = std::uniform_int_distribution<int>(0, 9)(random);
+      if (action < 4) {
+        live.emplace_back(text(1, 11), nextId++);
+        matcher.Add(live.back().first, live.back().second);
+      } else if (action < 6 && !live.empty()) {
+        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(random);
+        matcher.Remove(live[at].first, live[at].second);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+      } else if (action == 6) {
+        matcher.Settle();
+      } else {
+        const std::string line = text(0, 40);
+        EXPECT_EQ(Sorted(ScanAll(matcher, line)), Sorted(Expected(live, line)))
+            << "limit " << limit << " step " << step;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace texweave
