@@ -104,9 +104,8 @@ class LiteralMatcher {
   };
 
   using Bits = std::vector<std::uint64_t>;
-  static bool Has(const Bits& bits, std::uint32_t key) {
-    return (bits[key >> 6] >> (key & 63) & 1) != 0;
-  }
+  static std::uint64_t Bit(const Bits& bits, std::uint32_t key) { return bits[key >> 6] >> (key & 63) & 1; }
+  static bool Has(const Bits& bits, std::uint32_t key) { return Bit(bits, key) != 0; }
   static void Set(Bits& bits, std::uint32_t key) { bits[key >> 6] |= std::uint64_t{1} << (key & 63); }
   static std::uint32_t Pair(unsigned char a, unsigned char b) {
     return a | static_cast<std::uint32_t>(b) << 8;
@@ -161,18 +160,18 @@ template <bool kShort, bool kMid, bool kLong>
 inline std::size_t LiteralMatcher::NextStart(const unsigned char* p, std::size_t i,
                                              std::size_t n) const {
   const auto hit = [this, p](std::size_t at) {
-    bool any = false;
-    if constexpr (kShort) any |= Has(shortStarts_, Pair(p[at], p[at + 1]));
-    if constexpr (kMid) any |= Has(midStarts_, MidKey(p + at));
-    if constexpr (kLong) any |= Has(longStarts_, LongKey(p + at));
+    std::uint64_t any = 0;
+    if constexpr (kShort) any |= Bit(shortStarts_, Pair(p[at], p[at + 1]));
+    if constexpr (kMid) any |= Bit(midStarts_, MidKey(p + at));
+    if constexpr (kLong) any |= Bit(longStarts_, LongKey(p + at));
     return any;
   };
   // Four positions a step, with one branch for all four; most positions begin nothing.
   for (; i + 3 + kLongPrefix <= n; i += 4) {
-    if (hit(i) | hit(i + 1) | hit(i + 2) | hit(i + 3)) break;
+    if ((hit(i) | hit(i + 1) | hit(i + 2) | hit(i + 3)) != 0) break;
   }
   for (; i + kLongPrefix <= n; ++i) {
-    if (hit(i)) return i;
+    if (hit(i) != 0) return i;
   }
   // Near the end, only the texts that still fit.
   for (; i < n; ++i) {
