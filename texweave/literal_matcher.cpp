@@ -85,6 +85,13 @@ void LiteralMatcher::Insert(std::string_view text, std::uint32_t id) {
 
 void LiteralMatcher::MarkStarts(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  if (text.size() == 1) {
+    for (unsigned second = 0; second < 256; ++second) {
+      Set(pairStarts_, Pair(p[0], static_cast<unsigned char>(second)));
+    }
+  } else {
+    Set(pairStarts_, Pair(p[0], p[1]));
+  }
   if (text.size() >= kLongPrefix) {
     Set(longStarts_, LongKey(p));
     ++longTexts_;
@@ -107,6 +114,7 @@ void LiteralMatcher::Add(std::string_view text, std::uint32_t id) {
   Insert(text, id);
   MarkStarts(text);
   ++live_;
+  manyTexts_ = live_ > kFewTexts;
   longest_ = std::max(longest_, text.size());
 }
 
@@ -124,6 +132,7 @@ void LiteralMatcher::Remove(std::string_view text, std::uint32_t id) {
     entry.live = false;
     entry.text = std::string();
     --live_;
+    manyTexts_ = live_ > kFewTexts;
     ++dead_;
     if (compactLimit_ != kNeverCompact && dead_ > std::max(compactLimit_, live_)) Rebuild();
     return;
@@ -156,6 +165,7 @@ void LiteralMatcher::Rebuild() {
     MarkStarts(entry.text);
     ++live_;
   }
+  manyTexts_ = live_ > kFewTexts;
   nodes_.shrink_to_fit();
 }
 
@@ -168,9 +178,11 @@ void LiteralMatcher::Clear() {
   live_ = 0;
   dead_ = 0;
   longest_ = 0;
+  manyTexts_ = false;
   shortTexts_ = 0;
   midTexts_ = 0;
   longTexts_ = 0;
+  std::fill(pairStarts_.begin(), pairStarts_.end(), 0);
   std::fill(shortStarts_.begin(), shortStarts_.end(), 0);
   std::fill(midStarts_.begin(), midStarts_.end(), 0);
   std::fill(longStarts_.begin(), longStarts_.end(), 0);

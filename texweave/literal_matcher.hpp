@@ -3,11 +3,13 @@
 // not grow with the number of texts.
 //
 // The texts form one trie, which is walked from every position where some text may begin.
-// Those positions are told by three bit tables that the scan reads at every position, each
-// read independent of the others: one by the first two bytes, for the texts of fewer than
-// four bytes; one by a hash of the first four bytes, for the texts of four to seven; one by a
-// hash of the first eight, for the longer ones. Most positions begin nothing and cost the
-// three reads alone, with few texts and with many.
+// Those positions are told by bit tables: a first one by the first two bytes of every text,
+// read at every position, four positions a step; where it lets a position through, one by the
+// first two bytes for the texts of fewer than four bytes, one by a hash of the first four
+// bytes for the texts of four to seven, and one by a hash of the first eight for the longer
+// ones. With many texts, the first look lets most positions through, so the other tables are
+// read at every position instead, each read independent of the others. Most positions begin
+// nothing and cost one to three reads, with few texts and with many.
 //
 // A text is added in place, in time linear in its length; a removed text stops reporting at
 // once and gives its nodes back at the next compaction, which comes once the removed texts
@@ -52,6 +54,7 @@ class LiteralMatcher {
 
  private:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  static constexpr std::size_t kFewTexts = 64;
   static constexpr std::size_t kMidPrefix = 4;
   static constexpr std::size_t kLongPrefix = 8;
   static constexpr int kHashBits = 20;
@@ -134,9 +137,9 @@ class LiteralMatcher {
   void Rebuild();
 
   // The first position at or after `i` at which a text may begin, or `n`.
-  template <bool kShort, bool kMid, bool kLong>
+  template <bool kShort, bool kMid, bool kLong, bool kMany>
   std::size_t NextStart(const unsigned char* p, std::size_t i, std::size_t n) const;
-  template <bool kShort, bool kMid, bool kLong, class Found>
+  template <bool kShort, bool kMid, bool kLong, bool kMany, class Found>
   void ScanWith(const unsigned char* p, std::size_t n, Found& found) const;
 
   std::size_t compactLimit_;
@@ -147,48 +150,66 @@ class LiteralMatcher {
   std::size_t live_ = 0;
   std::size_t dead_ = 0;
   std::size_t longest_ = 0;
+  bool manyTexts_ = false;  // more than kFewTexts live
   std::size_t shortTexts_ = 0;  // texts of fewer than kMidPrefix bytes ever added
   std::size_t midTexts_ = 0;    // fewer than kLongPrefix
   std::size_t longTexts_ = 0;
-  Bits shortStarts_ = Bits((1 << 16) / 64);          // first two bytes; a lone last byte
+  Bits pairStarts_ = Bits((1 << 16) / 64);           // first two bytes of every text
+  Bits shortStarts_ = Bits((1 << 16) / 64);          // first two bytes of the short ones
   Bits midStarts_ = Bits((std::size_t{1} << kHashBits) / 64);   // hash of the first four
   Bits longStarts_ = Bits((std::size_t{1} << kHashBits) / 64);  // hash of the first eight
   Bits joins_ = Bits((1 << 16) / 64);                // two bytes side by side in a text
 };
 
-template <bool kShort, bool kMid, bool kLong>
+template <bool kShort, bool kMid, bool kLong, bool kMany>
 inline std::size_t LiteralMatcher::NextStart(const unsigned char* p, std::size_t i,
                                              std::size_t n) const {
-  const auto hit = [this, p](std::size_t at) {
-    std::uint64_t any = 0;
-    if constexpr (kShort) any |= Bit(shortStarts_, Pair(p[at], p[at + 1]));
-    if constexpr (kMid) any |= Bit(midStarts_, MidKey(p + at));
-    if constexpr (kLong) any |= Bit(longStarts_, LongKey(p + at));
-    return any;
-  };
-  // Four positions a step, with one branch for all four; most positions begin nothing.
-  for (; i + 3 + kLongPrefix <= n; i += 4) {
-    if ((hit(i) | hit(i + 1) | hit(i + 2) | hit(i + 3)) != 0) break;
+  if constexpr (!kMany) {
+    // A first look by the first two bytes of every text, four positions a step with one
+    // branch for all four: with few texts, most positions begin nothing.
+    const auto pair = [this, p](std::size_t at) { return Bit(pairStarts_, Pair(p[at], p[at + 1])); };
+    for (; i + 4 < n; i += 4) {
+      if ((pair(i) | pair(i + 1) | pair(i + 2) | pair(i + 3)) != 0) break;
+    }
+  } else {
+    // With many texts the first two bytes let most positions through: every table is read at
+    // every position, the reads independent of each other, four positions a step.
+    const auto hit = [this, p](std::size_t at) {
+      std::uint64_t any = 0;
+      if constexpr (kShort) any |= Bit(shortStarts_, Pair(p[at], p[at + 1]));
+      if constexpr (kMid) any |= Bit(midStarts_, MidKey(p + at));
+      if constexpr (kLong) any |= Bit(longStarts_, LongKey(p + at));
+      return any;
+    };
+    for (; i + 3 + kLongPrefix <= n; i += 4) {
+      if ((hit(i) | hit(i + 1) | hit(i + 2) | hit(i + 3)) != 0) break;
+    }
+    for (; i + kLongPrefix <= n; ++i) {
+      if (hit(i) != 0) return i;
+    }
   }
-  for (; i + kLongPrefix <= n; ++i) {
-    if (hit(i) != 0) return i;
-  }
-  // Near the end, only the texts that still fit.
+  // Position by position, the table of each length; the last byte's pair is the byte and a
+  // NUL.
   for (; i < n; ++i) {
+    const unsigned char second = i + 1 < n ? p[i + 1] : 0;
+    if (!Has(pairStarts_, Pair(p[i], second))) continue;
     if constexpr (kShort) {
-      if (Has(shortStarts_, Pair(p[i], i + 1 < n ? p[i + 1] : 0))) return i;
+      if (Has(shortStarts_, Pair(p[i], second))) return i;
     }
     if constexpr (kMid) {
       if (i + kMidPrefix <= n && Has(midStarts_, MidKey(p + i))) return i;
+    }
+    if constexpr (kLong) {
+      if (i + kLongPrefix <= n && Has(longStarts_, LongKey(p + i))) return i;
     }
   }
   return n;
 }
 
-template <bool kShort, bool kMid, bool kLong, class Found>
+template <bool kShort, bool kMid, bool kLong, bool kMany, class Found>
 inline void LiteralMatcher::ScanWith(const unsigned char* p, std::size_t n, Found& found) const {
-  for (std::size_t i = NextStart<kShort, kMid, kLong>(p, 0, n); i < n;
-       i = NextStart<kShort, kMid, kLong>(p, i + 1, n)) {
+  for (std::size_t i = NextStart<kShort, kMid, kLong, kMany>(p, 0, n); i < n;
+       i = NextStart<kShort, kMid, kLong, kMany>(p, i + 1, n)) {
     std::uint32_t node = root_[p[i]];
     for (std::size_t j = i + 1; node != 0; ++j) {
       for (std::uint32_t e = nodes_[node].first; e != kNone; e = entries_[e].next) {
@@ -205,14 +226,19 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
   if (live_ == 0) return;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
+  if (!manyTexts_) {
+    // After the first look, a table that holds no text costs little.
+    ScanWith<true, true, true, false>(p, n, found);
+    return;
+  }
   switch ((shortTexts_ != 0 ? 4 : 0) | (midTexts_ != 0 ? 2 : 0) | (longTexts_ != 0 ? 1 : 0)) {
-    case 1: ScanWith<false, false, true>(p, n, found); break;
-    case 2: ScanWith<false, true, false>(p, n, found); break;
-    case 3: ScanWith<false, true, true>(p, n, found); break;
-    case 4: ScanWith<true, false, false>(p, n, found); break;
-    case 5: ScanWith<true, false, true>(p, n, found); break;
-    case 6: ScanWith<true, true, false>(p, n, found); break;
-    default: ScanWith<true, true, true>(p, n, found); break;
+    case 1: ScanWith<false, false, true, true>(p, n, found); break;
+    case 2: ScanWith<false, true, false, true>(p, n, found); break;
+    case 3: ScanWith<false, true, true, true>(p, n, found); break;
+    case 4: ScanWith<true, false, false, true>(p, n, found); break;
+    case 5: ScanWith<true, false, true, true>(p, n, found); break;
+    case 6: ScanWith<true, true, false, true>(p, n, found); break;
+    default: ScanWith<true, true, true, true>(p, n, found); break;
   }
 }
 

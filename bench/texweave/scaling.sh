@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# How texweave's cost grows with the number of changes, on the corpus of run.sh (every C
+# header under /usr/include, trailing white space stripped, lines of 1000 or more characters
+# dropped):
+#  - identifier changes `id -> x_id` for 20, 200, 2,000 and 20,000 identifiers drawn with a
+#    fixed seed (identifiers.sh), loading and matching included, standard output to
+#    /dev/null: median wall time, the ratio to 20 changes, the replacements made, peak memory;
+#  - 10,000 against 20,000 in-line definitions, each followed by a text line.
+# Medians of interleaved rounds, so that drift of the machine hits every row alike.
+#   bench/texweave/scaling.sh [ROUNDS]     (default 5)
+. "$(dirname "$0")/../common.sh"
+here="$root/bench/texweave"
+rounds="${1:-5}"
+
+bench_build texweave
+texweave="$bin/texweave"
+bench_workdir
+cd "$work"
+
+echo "building the corpus ..."
+find /usr/include -name '*.h' -type f -print0 | sort -z | xargs -0 cat |
+  sed 's/[ \t\r]*$//' | awk 'length($0) < 1000' > corpus.txt
+printf 'corpus: %s bytes, %s lines\n' "$(wc -c < corpus.txt)" "$(wc -l < corpus.txt)"
+
+counts=(20 200 2000 20000)
+args=()
+for n in "${counts[@]}"; do
+  "$here/identifiers.sh" corpus.txt "$n" > "ids$n.txt"
+  args+=("ids$n" "'$texweave' ids$n.txt corpus.txt out$n.txt")
+done
+
+# In-line definitions, each followed by a line that uses it and an older one.
+for n in 10000 20000; do
+  awk -v n="$n" 'BEGIN {
+    for (i = 0; i < n; i++) {
+      printf "$DefineTextChange /name%d/ /value%d/\n", i, i
+      printf "text name%d and name%d here\n", i, int(i / 2)
+    }
+  }' > "inline$n.txt"
+done
+echo '$DefineTextChange /no such text/ /x/' > one.txt
+args+=(inline10000 "'$texweave' one.txt inline10000.txt out-inline.txt")
+args+=(inline20000 "'$texweave' one.txt inline20000.txt out-inline.txt")
+
+bench_rounds "$rounds" 1 "${args[@]}"
+
+# The replacements that a run made, from its totals line.
+replacements() {
+  "$texweave" "$1" corpus.txt out-count.txt 2>&1 >/dev/null |
+    sed -n 's/^\([0-9,]*\) changes made to .*/\1/p'
+}
+
+echo
+echo "identifier changes ($rounds interleaved rounds, medians)"
+printf '%-10s %10s %10s %14s %12s\n' changes "median s" "/ 20" replacements "peak KiB"
+base="$(bench_median_ns ids20)"
+for n in "${counts[@]}"; do
+  t="$(bench_median_ns "ids$n")"
+  printf '%-10s %10s %10s %14s %12s\n' "$n" "$(bench_ratio "$t" 1000000000 3)" \
+    "$(bench_ratio "$t" "$base")" "$(replacements "ids$n.txt")" \
+    "$(bench_peak_kib "'$texweave' ids$n.txt corpus.txt out$n.txt")"
+done
+echo "targets: 2000 at most 2.00 and 20000 at most 5.00 times 20; peak under 16 MB with 20,"
+echo "under 64 MB with 20000"
+
+echo
+echo "in-line definitions, each followed by a text line"
+printf '%-10s %10s %10s %12s\n' definitions "median s" "/ 10000" "peak KiB"
+small="$(bench_median_ns inline10000)"
+for n in 10000 20000; do
+  t="$(bench_median_ns "inline$n")"
+  printf '%-10s %10s %10s %12s\n' "$n" "$(bench_ratio "$t" 1000000000 3)" "$(bench_ratio "$t" "$small")" \
+    "$(bench_peak_kib "'$texweave' one.txt inline$n.txt out-inline.txt")"
+done
+echo "target: 20000 at most 2.20 times 10000"
