@@ -48,17 +48,23 @@ void ChangeEngine::Removing(ChangeEntry& entry) {
   entries_.erase(it);
 }
 
+void ChangeEngine::ReadyChanges(ChangeList& list) {
+  Follow(list);
+  if (changesReady_) return;
+  changes_.Assign({});
+  for (ChangeEntry* entry = list.Head(); entry != nullptr; entry = entry->next) AddChange(*entry);
+  changes_.Settle();
+  changesReady_ = true;
+}
+
 void ChangeEngine::ApplyChanges(RunState& state, std::string& line, RuleObserver* observer) {
-  Follow(state.changes);
-  if (!changesReady_) {
-    changes_.Assign({});
-    for (ChangeEntry* entry = state.changes.Head(); entry != nullptr; entry = entry->next) {
-      AddChange(*entry);
-    }
-    changes_.Settle();
-    changesReady_ = true;
-  }
+  ReadyChanges(state.changes);
   changes_.Apply(line, observer);
+}
+
+bool ChangeEngine::ChangesTouch(RunState& state, std::string_view line) {
+  ReadyChanges(state.changes);
+  return changes_.Touches(line);
 }
 
 void ChangeEngine::FillReferences(RunState& state, std::string& line) {

@@ -23,6 +23,8 @@ class ChangeEngine final : public ChangeListObserver {
 
   // Every change entry in list order; blank-line entries fill blank lines.
   void ApplyChanges(RunState& state, std::string& line, RuleObserver* observer);
+  // Whether ApplyChanges would change `line` or count anything.
+  bool ChangesTouch(RunState& state, std::string_view line);
   // The built-in values "<$Level?>" and its kin, then each entry's reference "<$From>".
   void FillReferences(RunState& state, std::string& line);
 
@@ -39,6 +41,7 @@ class ChangeEngine final : public ChangeListObserver {
   };
 
   void Follow(ChangeList& list);
+  void ReadyChanges(ChangeList& list);
   void AddChange(ChangeEntry& entry);
   void AddReference(ChangeEntry& entry);
 

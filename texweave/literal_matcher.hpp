@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace texweave {
@@ -48,9 +49,11 @@ class LiteralMatcher {
   bool Empty() const { return live_ == 0; }
 
   // Calls found(start, id) for every occurrence of every text in `text`, overlapping ones
-  // included, in ascending order of start.
+  // included, in ascending order of start; a `found` that returns true ends the scan.
   template <class Found>
   void Scan(std::string_view text, Found&& found) const;
+  // Whether any text occurs in `text`.
+  bool Occurs(std::string_view text) const;
 
  private:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
@@ -213,7 +216,12 @@ inline void LiteralMatcher::ScanWith(const unsigned char* p, std::size_t n, Foun
     std::uint32_t node = root_[p[i]];
     for (std::size_t j = i + 1; node != 0; ++j) {
       for (std::uint32_t e = nodes_[node].first; e != kNone; e = entries_[e].next) {
-        found(i, entries_[e].id);
+        // A `found` that answers true ends the scan.
+        if constexpr (std::is_same_v<decltype(found(i, entries_[e].id)), bool>) {
+          if (found(i, entries_[e].id)) return;
+        } else {
+          found(i, entries_[e].id);
+        }
       }
       if (j == n) break;
       node = Child(node, p[j]);
@@ -240,6 +248,12 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
     case 6: ScanWith<true, true, false, true>(p, n, found); break;
     default: ScanWith<true, true, true, true>(p, n, found); break;
   }
+}
+
+inline bool LiteralMatcher::Occurs(std::string_view text) const {
+  bool any = false;
+  Scan(text, [&any](std::size_t, std::uint32_t) { return any = true; });
+  return any;
 }
 
 }  // namespace texweave

@@ -160,6 +160,10 @@ std::size_t RuleSet::Replace(std::string& line, std::string_view from, std::stri
   return count;
 }
 
+bool RuleSet::Touches(std::string_view line) const {
+  return (!blankRules_.empty() && IsBlank(line)) || matcher_.Occurs(line);
+}
+
 void RuleSet::Apply(std::string& line, RuleObserver* observer) {
   if (live_ == 0) return;
   NewQueue();

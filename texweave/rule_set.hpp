@@ -55,6 +55,9 @@ class RuleSet {
 
   // Applies every rule in turn to `line`.
   void Apply(std::string& line, RuleObserver* observer = nullptr);
+  // Whether Apply would change `line` or count anything: a From text occurs in it, or it is
+  // blank and there is a blank-line rule.
+  bool Touches(std::string_view line) const;
 
  private:
   struct Slot {

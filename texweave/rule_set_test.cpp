@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <random>
 #include <string>
@@ -56,6 +57,17 @@ void ExpectAgreement(const std::vector<Pair>& pairs, const std::string& line) {
   const std::string expected = Reference(pairs, line, expectedCounts);
   std::string description = "line \"" + line + "\" rules";
   for (const Pair& p : pairs) description += " [" + p.from + "->" + p.to + "]";
+  // Touches tells exactly the lines that Apply changes or counts something in.
+  {
+    std::vector<Rule> rules;
+    for (const Pair& p : pairs) rules.push_back({p.from, p.to, nullptr});
+    RuleSet set;
+    set.Assign(std::move(rules));
+    bool touched = IsBlankLine(line) && std::any_of(pairs.begin(), pairs.end(),
+                                                    [](const Pair& p) { return p.from.empty(); });
+    for (const std::int64_t count : expectedCounts) touched = touched || count > 0;
+    EXPECT_EQ(set.Touches(line), touched) << description;
+  }
   for (const bool allAtOnce : {true, false}) {
     std::vector<std::int64_t> counts(pairs.size(), 0);
     EXPECT_EQ(Fast(pairs, line, counts, allAtOnce), expected) << description << " " << allAtOnce;
