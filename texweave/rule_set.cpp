@@ -62,6 +62,7 @@ RuleSet::Handle RuleSet::Append(const Rule& rule) {
     blankRules_.push_back(handle);
   } else {
     matcher_.Add(rule.from, handle);
+    ++appends_;
   }
   return handle;
 }
@@ -78,7 +79,10 @@ void RuleSet::Remove(Handle rule) {
   }
 }
 
-void RuleSet::SetTo(Handle rule, std::string_view to) { slots_[rule].rule.to = to; }
+void RuleSet::SetTo(Handle rule, std::string_view to) {
+  slots_[rule].rule.to = to;
+  slots_[rule].toCheckedAt = kNotChecked;
+}
 
 RuleSet::Handle RuleSet::NextBlank(Handle minRule) const {
   const auto it = std::lower_bound(blankRules_.begin(), blankRules_.end(), minRule);
@@ -160,6 +164,19 @@ std::size_t RuleSet::Replace(std::string& line, std::string_view from, std::stri
   return count;
 }
 
+bool RuleSet::ToHoldsLater(Handle rule) {
+  Slot& slot = slots_[rule];
+  // Removals only make the answer too cautious; an added text may change it.
+  if (slot.toCheckedAt != appends_) {
+    slot.toHoldsLater = false;
+    matcher_.Scan(slot.rule.to, [&](std::size_t, std::uint32_t other) {
+      return slot.toHoldsLater = other > rule;
+    });
+    slot.toCheckedAt = appends_;
+  }
+  return slot.toHoldsLater;
+}
+
 bool RuleSet::Touches(std::string_view line) const {
   return (!blankRules_.empty() && IsBlank(line)) || matcher_.Occurs(line);
 }
@@ -213,6 +230,8 @@ void RuleSet::Apply(std::string& line, RuleObserver* observer) {
     std::size_t end = insertedEnd;
     const std::size_t rightmost = std::min(line.size(), insertedEnd + reach);
     while (end < rightmost && end > 0 && joined(end)) ++end;
+    // One inserted text that nothing reaches across: only a later From text within it counts.
+    if (count == 1 && begin == insertedBegin && end == insertedEnd && !ToHoldsLater(next)) continue;
     Queue(line, begin, end, insertedBegin, insertedEnd, minRule);
   }
 }

@@ -60,10 +60,16 @@ class RuleSet {
   bool Touches(std::string_view line) const;
 
  private:
+  static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};
   struct Slot {
     Rule rule;
     bool live = false;
+    bool toHoldsLater = false;               // a later rule's From text occurs in the To text
+    std::uint64_t toCheckedAt = kNotChecked;  // the count of appends when that was found
   };
+
+  // Whether a From text of a rule after `rule` occurs in its To text.
+  bool ToHoldsLater(Handle rule);
 
   // Queues every rule from `minRule` on whose From text occurs in line[begin, end) and
   // overlaps [touchBegin, touchEnd) (for an empty range: spans its position).
@@ -84,6 +90,7 @@ class RuleSet {
   std::vector<Slot> slots_;              // by handle, in the order of application
   std::vector<Handle> blankRules_;       // live blank-line rules, ascending
   std::size_t live_ = 0;
+  std::uint64_t appends_ = 0;  // rules with a From text appended so far
   // Per line: the queued rules as a heap of handles, smallest first; which handles are queued
   // (marked with the line's stamp) and where each was first found.
   std::vector<Handle> queue_;
