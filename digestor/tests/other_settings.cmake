@@ -15,7 +15,7 @@ if(failed)
   message(FATAL_ERROR "configuring with other settings failed")
 endif()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} --build ${BINARY} -j 4 --target digestor_test quotidia_test digestor quotidia
+  COMMAND ${CMAKE_COMMAND} --build ${BINARY} -j 4 --target digestor_cli_test quotidia_cli_test digestor quotidia
   RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "building with other settings failed")
