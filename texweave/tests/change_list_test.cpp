@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "counted_alloc.hpp"
+#include "memory.hpp"
 #include "definitions.hpp"
 
 namespace texweave {

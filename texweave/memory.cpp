@@ -1,10 +1,11 @@
-#include "counted_alloc.hpp"
+#include "memory.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "exit_codes.hpp"
 #include "messages.hpp"
+#include "platform/tone.hpp"
+#include "tool/say.hpp"
 
 namespace texweave {
 namespace {
@@ -17,10 +18,17 @@ void* CountedAllocate(std::size_t size) {
   ++g_requests;
   void* block = std::malloc(size);
   if (block != nullptr) return block;
-  std::fprintf(stderr, text::kMallocFailed, g_requests, static_cast<int>(size));
+  tool::Say(text::kMallocFailed, g_requests, static_cast<int>(size));
   std::exit(kExitNoMemory);
 }
 
 long CountedRequests() { return g_requests; }
+
+int ReportOutOfMemory() {
+  platform::Tone(1000, 1000);
+  platform::Tone(2000, 1000);
+  tool::Say("%s", text::kOutOfMemory);
+  return kExitOutOfMemory;
+}
 
 }  // namespace texweave

@@ -1,15 +1,16 @@
 #pragma once
-// Runs the built texweave on fixture files in a scratch directory.
+// Runs the built texweave on fixture files in its scratch directory, through kittest::Tool,
+// and hands back what a test compares: the exit code, both streams (the banner taken off
+// standard error) and the output file.
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
 
-#include "process.hpp"
-#include "scratch_dir.hpp"
+#include "tool.hpp"
 
 namespace texweave_test {
 
@@ -21,9 +22,10 @@ inline const std::string kBanner =
 
 struct Outcome {
   int code = -1;
-  std::string out;                 // standard output
-  std::string err;                 // standard error, the banner taken off when it leads
-  std::optional<std::string> file; // the output file, when it exists
+  int signal = 0;                   // the signal that ended the run, else 0
+  std::string out;                  // standard output
+  std::string err;                  // standard error, the banner taken off when it leads
+  std::optional<std::string> file;  // the output file "out", when it exists
 };
 
 // The totals line as the summary prints it for the input file "in".
@@ -35,13 +37,13 @@ inline std::string Totals(const std::string& changes, const std::string& process
 
 class Texweave {
  public:
-  using Env = std::map<std::string, std::optional<std::string>>;
+  using Env = kittest::Tool::Env;
 
   // Writes the changes file "ch" and the input "in", runs texweave ch in out [options].
   Outcome Run(const std::string& changes, const std::string& input,
               std::vector<std::string> options = {}, Env env = {}) {
-    dir_.Write("ch", changes);
-    dir_.Write("in", input);
+    dir().Write("ch", changes);
+    dir().Write("in", input);
     std::vector<std::string> args = {"ch", "in", "out"};
     args.insert(args.end(), options.begin(), options.end());
     return RunArgs(args, std::move(env));
@@ -50,42 +52,39 @@ class Texweave {
   // Runs texweave ch in out with no more than `bytes` of address space.
   Outcome RunWithAddressLimit(rlim_t bytes) {
     kittest::Run run;
-    run.args = {"ch", "in", "out"};
     run.beforeExec = [bytes] {
       const rlimit limit{bytes, bytes};
       setrlimit(RLIMIT_AS, &limit);
     };
-    return RunWith(std::move(run));
+    return RunWith({"ch", "in", "out"}, std::move(run));
   }
 
   Outcome RunArgs(std::vector<std::string> args, Env env = {}) {
     kittest::Run run;
-    run.args = std::move(args);
     run.env = std::move(env);
-    return RunWith(std::move(run));
+    return RunWith(std::move(args), std::move(run));
   }
 
-  const kittest::ScratchDir& dir() const { return dir_; }
-
- private:
-  Outcome RunWith(kittest::Run run) {
-    std::remove((dir_ / "out").c_str());
-    run.cwd = dir_.path().string();
-    run.noInput = true;
-    run.env.try_emplace("TEXWEAVE_DEBUG", std::nullopt);
-    run.env.try_emplace("SOURCE_DATE_EPOCH", std::nullopt);
-    const kittest::Result result = kittest::RunProgram(TEXWEAVE_PATH, run);
+  // Runs with `args` and the settings of `run` (limits, redirections, environment).
+  Outcome RunWith(std::vector<std::string> args, kittest::Run run) {
+    std::remove((dir() / "out").c_str());
+    const kittest::Result result = tool_.Run(std::move(args), std::move(run));
     Outcome outcome;
     outcome.code = result.exitCode;
+    outcome.signal = result.signal;
     outcome.out = result.out;
     outcome.err = result.err;
     if (outcome.err.starts_with(kBanner)) outcome.err.erase(0, kBanner.size());
     else outcome.err.insert(0, "(no banner) ");
-    if (kittest::FileExists(dir_ / "out")) outcome.file = kittest::ReadFile(dir_ / "out");
+    if (kittest::FileExists(dir() / "out")) outcome.file = kittest::ReadFile(dir() / "out");
     return outcome;
   }
 
-  kittest::ScratchDir dir_;
+  const kittest::ScratchDir& dir() const { return tool_.dir(); }
+
+ private:
+  kittest::Tool tool_{TEXWEAVE_PATH,
+                      {{"TEXWEAVE_DEBUG", std::nullopt}, {"SOURCE_DATE_EPOCH", std::nullopt}}};
 };
 
 }  // namespace texweave_test
