@@ -10,17 +10,17 @@
 
 namespace twyn {
 
-bool StartCapture(const std::shared_ptr<Capture>& capture) {
-  if (SetupCapture(*capture) != 0) {
-    capture->alarm.BeepOnce();
+bool StartCapture(Capture& capture) {
+  if (SetupCapture(capture) != 0) {
+    capture.alarm.BeepOnce();
     tool::Say("%s", msg::kCantCapture);
     return false;
   }
   if (!StartPipeReader(capture)) {
     const int error = errno;
-    capture->alarm.BeepOnce();
+    capture.alarm.BeepOnce();
     ScreenPrintf(msg::kCantCreateThread, std::strerror(error));
-    RestoreHandles(*capture);
+    RestoreHandles(capture);
     return false;
   }
   return true;

@@ -1,7 +1,6 @@
 // twyn: runs a command line, shows everything it writes and records it in a file, and ends
 // with the command's own return code.
 #include <cstdint>
-#include <memory>
 
 #include "capture.hpp"
 #include "command_line.hpp"
@@ -22,8 +21,8 @@ int main(int argc, char** argv) {
   tool::IgnoreBrokenPipes();
   const OutputBefore before = NoteOutputBefore(args.output);
 
-  const auto capture = std::make_shared<Capture>(args.output);
-  const bool readerRunning = StartCapture(capture);
+  const CaptureShare capture = MakeCapture(args.output);
+  const bool readerRunning = StartCapture(*capture);
   const CommandRun run = StartCommand(args.commandLine, signals);
   ReleaseCaptureHandles(*capture, readerRunning);
   const int commandResult = WaitCommand(run, signals);

@@ -2,7 +2,6 @@
 // The reader thread: opens the output file, then copies every chunk that the pipe holds to the
 // file and then to the initial standard error, in the order read, until end of file.
 #include <cstddef>
-#include <memory>
 
 namespace twyn {
 
@@ -16,6 +15,6 @@ void PipeReader(Capture& capture);
 
 // Starts PipeReader on a detached thread that shares the capture. False with errno set when
 // it cannot be started.
-bool StartPipeReader(const std::shared_ptr<Capture>& capture);
+bool StartPipeReader(Capture& capture);
 
 }  // namespace twyn
