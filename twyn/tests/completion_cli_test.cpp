@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "twyn_run.hpp"
+#include "tool.hpp"
 
 namespace {
 
 using kittest::FileExists;
 using kittest::ReadFile;
-using twyn::test::RunTwyn;
 
 TEST(TwynCompletion, ExitCodeIsTheCommands) {
   const struct {
@@ -25,8 +24,8 @@ TEST(TwynCompletion, ExitCodeIsTheCommands) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    const kittest::ScratchDir dir;
-    const auto result = RunTwyn(dir, {"log", c.command});
+    const kittest::Tool twyn(TWYN_PATH);
+    const auto result = twyn.Run({"log", c.command});
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.signal, 0);
   }
@@ -63,9 +62,10 @@ TEST(TwynCompletion, DeletionRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const kittest::ScratchDir dir;
+    const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
     if (c.before) dir.Write(c.file, *c.before);
-    const auto result = RunTwyn(dir, {c.arg, c.command});
+    const auto result = twyn.Run({c.arg, c.command});
     EXPECT_EQ(result.err.find("TWYN.EXE"), std::string::npos) << result.err;
     if (c.after) {
       EXPECT_EQ(ReadFile(dir / c.file), *c.after);
@@ -76,18 +76,19 @@ TEST(TwynCompletion, DeletionRules) {
 }
 
 TEST(TwynCompletion, EndsNoSoonerThanAnIdlePeriodAfterAQuickCommand) {
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
   // valgrind alone takes a second or more to start twyn and the shell.
   const double bound = kittest::UnderValgrind() ? 10.0 : 1.5;
   for (const char* command : {"true", "echo out"}) {
-    const auto result = RunTwyn(dir, {"log", command});
+    const auto result = twyn.Run({"log", command});
     EXPECT_GE(result.seconds, 0.25) << command;
     EXPECT_LT(result.seconds, bound) << command;
   }
 }
 
 TEST(TwynCompletion, BackgroundProcessHoldingThePipeNeitherHangsNorLosesOutput) {
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
   // Under valgrind twyn starts slowly: every time is stretched alike, so that twyn must still
   // end well before the background process does.
   const int stretch = kittest::UnderValgrind() ? 4 : 1;
@@ -98,7 +99,7 @@ TEST(TwynCompletion, BackgroundProcessHoldingThePipeNeitherHangsNorLosesOutput) 
                               " ]; do echo tick; sleep 0.05; i=$((i+1)); done) &";
   for (const std::string& background : {quiet, writing}) {
     SCOPED_TRACE(background);
-    const auto result = RunTwyn(dir, {"log", background + " head -c 300000 /dev/zero; exit 6"});
+    const auto result = twyn.Run({"log", background + " head -c 300000 /dev/zero; exit 6"});
     EXPECT_EQ(result.exitCode, 6);
     EXPECT_LT(result.seconds, 3.0 * stretch);
     const std::string file = ReadFile(dir / "log");
@@ -109,11 +110,12 @@ TEST(TwynCompletion, BackgroundProcessHoldingThePipeNeitherHangsNorLosesOutput) 
 }
 
 TEST(TwynCompletion, InterruptEndsTheCommandButNotTwyn) {
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
   // The command interrupts twyn, which ignores it while the command runs, then itself, which
   // gets the default action back.
   const auto result =
-      RunTwyn(dir, {"log", "kill -INT $PPID; kill -QUIT $PPID; echo before; kill -INT $$; "
+      twyn.Run({"log", "kill -INT $PPID; kill -QUIT $PPID; echo before; kill -INT $$; "
                            "echo after"});
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exitCode, 99);
@@ -121,9 +123,10 @@ TEST(TwynCompletion, InterruptEndsTheCommandButNotTwyn) {
 }
 
 TEST(TwynCompletion, CommandGetsTheDefaultBrokenPipeAction) {
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
   // With SIGPIPE ignored, yes would go on to complain about its broken pipe.
-  const auto result = RunTwyn(dir, {"log", "yes | head -n 2"});
+  const auto result = twyn.Run({"log", "yes | head -n 2"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(ReadFile(dir / "log"), "y\ny\n");
 }

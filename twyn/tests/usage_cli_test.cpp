@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "twyn_run.hpp"
+#include "tool.hpp"
 
 namespace {
 
-using twyn::test::RunTwyn;
 
 std::string Report(const std::string& reason) {
   return "[]------------------------------------------------------------[]\n"
@@ -48,8 +47,9 @@ TEST(TwynUsage, WrongArgumentCountGivesTheReportAndDoesNothingElse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.size());
-    const kittest::ScratchDir dir;
-    const auto result = RunTwyn(dir, c.args);
+    const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+    const auto result = twyn.Run(c.args);
     EXPECT_EQ(result.exitCode, 255);
     EXPECT_EQ(result.err, Report(c.reason));
     EXPECT_EQ(result.out, "");

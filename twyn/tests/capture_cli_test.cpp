@@ -14,23 +14,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "twyn_run.hpp"
+#include "tool.hpp"
 
 namespace {
 
 using kittest::FileExists;
 using kittest::ReadFile;
-using twyn::test::Count;
-using twyn::test::RunTwyn;
+
+// How many times `part` occurs in `text`.
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 TEST(TwynCapture, EveryByteValueReachesFileAndScreenUnchanged) {
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
   std::string bytes;
   for (int round = 0; round < 2; ++round) {
     for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
   }
   dir.Write("bytes", bytes);
-  const auto result = RunTwyn(dir, {"log", "cat bytes"});
+  const auto result = twyn.Run({"log", "cat bytes"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(ReadFile(dir / "log"), bytes);
   EXPECT_EQ(result.err, bytes);
@@ -38,11 +44,12 @@ TEST(TwynCapture, EveryByteValueReachesFileAndScreenUnchanged) {
 }
 
 TEST(TwynCapture, BothStreamsArriveAsOneInWriteOrderAndStdoutStaysUntouched) {
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
   kittest::Run run;
   run.stdoutPath = dir / "stdout";
-  const auto result = RunTwyn(
-      dir, {"log", "printf 1; printf 2 >&2; echo 3; echo 4 >&2; printf 'no newline'"}, run);
+  const auto result = twyn.Run(
+      {"log", "printf 1; printf 2 >&2; echo 3; echo 4 >&2; printf 'no newline'"}, run);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(ReadFile(dir / "log"), "123\n4\nno newline");
   EXPECT_EQ(result.err, "123\n4\nno newline");
@@ -50,21 +57,22 @@ TEST(TwynCapture, BothStreamsArriveAsOneInWriteOrderAndStdoutStaysUntouched) {
 }
 
 TEST(TwynCapture, WriteModeReplacesAndAppendModeAdds) {
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
   dir.Write("w.log", "earlier\n");
   dir.Write("a.log", "earlier\n");
-  EXPECT_EQ(RunTwyn(dir, {"w.log", "echo new"}).exitCode, 0);
-  EXPECT_EQ(RunTwyn(dir, {"+a.log", "echo new"}).exitCode, 0);
-  EXPECT_EQ(RunTwyn(dir, {"+fresh.log", "echo new"}).exitCode, 0);
+  EXPECT_EQ(twyn.Run({"w.log", "echo new"}).exitCode, 0);
+  EXPECT_EQ(twyn.Run({"+a.log", "echo new"}).exitCode, 0);
+  EXPECT_EQ(twyn.Run({"+fresh.log", "echo new"}).exitCode, 0);
   EXPECT_EQ(ReadFile(dir / "w.log"), "new\n");
   EXPECT_EQ(ReadFile(dir / "a.log"), "earlier\nnew\n");
   EXPECT_EQ(ReadFile(dir / "fresh.log"), "new\n");
 }
 
 TEST(TwynCapture, OutputFileThatCannotBeOpenedStillShowsTheOutput) {
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
   for (const std::string arg : {"nodir/log", "+nodir/log"}) {
-    const auto result = RunTwyn(dir, {arg, "echo shown; exit 3"});
+    const auto result = twyn.Run({arg, "echo shown; exit 3"});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err,
               "TWYN.EXE: Could not open \"nodir/log\", reason = No such file or directory.\n"
@@ -74,27 +82,27 @@ TEST(TwynCapture, OutputFileThatCannotBeOpenedStillShowsTheOutput) {
 }
 
 TEST(TwynCapture, LongMessageIsCutToTheMessageBuffer) {
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
   const std::string name = "nodir/" + std::string(200, 'a') + "/" + std::string(200, 'b');
   const std::string message =
       "TWYN.EXE: Could not open \"" + name + "\", reason = No such file or directory.\n";
-  const auto result = RunTwyn(dir, {name, "echo shown"});
+  const auto result = twyn.Run({name, "echo shown"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.err, message.substr(0, 299) + "shown\n");
 }
 
 // /dev/full takes the open and fails every write.
 TEST(TwynCapture, FailedFileWritesAreReportedPerWriteAndBounded) {
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
   const std::string failed = "TWYN.EXE: Write to \"/dev/full\" seems to have failed.\n";
 
   // Small output sits in the stream's buffer until the final flush, which fails.
-  auto result = RunTwyn(dir, {"/dev/full", "echo small; exit 4"});
+  auto result = twyn.Run({"/dev/full", "echo small; exit 4"});
   EXPECT_EQ(result.exitCode, 4);
   EXPECT_EQ(result.err, "small\n" + failed);
 
   // Four megabytes in many writes: reported, but neither once per byte nor without bound.
-  result = RunTwyn(dir, {"/dev/full", "head -c 4000000 /dev/zero; exit 5"});
+  result = twyn.Run({"/dev/full", "head -c 4000000 /dev/zero; exit 5"});
   EXPECT_EQ(result.exitCode, 5);
   const int reports = Count(result.err, failed);
   EXPECT_GE(reports, 2);
@@ -105,7 +113,8 @@ TEST(TwynCapture, FailedFileWritesAreReportedPerWriteAndBounded) {
 TEST(TwynCapture, PipeThatCannotBeCreatedLeavesTheCommandUncaptured) {
   // valgrind itself needs more handles than the limit leaves.
   if (kittest::UnderValgrind()) GTEST_SKIP() << "the handle limit leaves valgrind none";
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
   kittest::Run run;
   // Handles 0 to 2 and one more: too few for a pipe, enough for the shell to load.
   run.beforeExec = [] {
@@ -113,7 +122,7 @@ TEST(TwynCapture, PipeThatCannotBeCreatedLeavesTheCommandUncaptured) {
     const rlimit limit{4, 4};
     setrlimit(RLIMIT_NOFILE, &limit);
   };
-  const auto result = RunTwyn(dir, {"log", "echo straight; exit 3"}, run);
+  const auto result = twyn.Run({"log", "echo straight; exit 3"}, run);
   EXPECT_EQ(result.exitCode, 3);
   EXPECT_EQ(result.out, "straight\n");
   EXPECT_EQ(result.err,
@@ -148,7 +157,8 @@ std::string RunOnTerminal(const kittest::ScratchDir& dir, const std::vector<std:
 }
 
 TEST(TwynCapture, SeveralFailuresSoundTheAlarmOnce) {
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
   // The file cannot be opened, and with nothing captured it cannot be deleted either.
   const std::string seen = RunOnTerminal(dir, {"nodir/log", "true"});
   EXPECT_EQ(Count(seen, "Could not open"), 1);
@@ -159,7 +169,8 @@ TEST(TwynCapture, SeveralFailuresSoundTheAlarmOnce) {
 TEST(TwynCapture, NothingIsLostOnALoadedMachine) {
   // Under valgrind the spinning load threads run one at a time and starve the test itself.
   if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind serialises the load threads";
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
   std::string big;
   big.reserve(50u << 20);
   for (unsigned line = 0; big.size() < (50u << 20); ++line) {
@@ -184,7 +195,7 @@ TEST(TwynCapture, NothingIsLostOnALoadedMachine) {
   kittest::Run run;
   run.stderrPath = dir / "screen";
   run.beforeExec = [] { setpriority(PRIO_PROCESS, 0, 10); };  // twyn yields to the load
-  const auto result = RunTwyn(dir, {"log", "cat big; printf 'the end'"}, run);
+  const auto result = twyn.Run({"log", "cat big; printf 'the end'"}, run);
   stop.store(true);
   for (auto& t : load) t.join();
 
@@ -197,16 +208,14 @@ TEST(TwynCapture, NothingIsLostOnALoadedMachine) {
 // A screen that takes the copy only after a second stalls the reader as a loaded machine
 // would: the file must still get the end of the output, and the screen all of it.
 TEST(TwynCapture, NothingIsLostBehindASlowScreen) {
-  const kittest::ScratchDir dir;
+  const kittest::Tool shell("/bin/sh");
+  const auto& dir = shell.dir();
   std::string data;
   for (int i = 0; data.size() < 160000; ++i) data += std::to_string(i) + "\n";
   dir.Write("data", data);
-  kittest::Run run;
-  run.args = {"-c", std::string("'") + TWYN_PATH +
-                        "' log 'cat data; printf end' 2>&1 >/dev/null | (sleep 1; cat >screen)"};
-  run.cwd = dir.path().string();
-  run.noInput = true;
-  const auto result = kittest::RunProgram("/bin/sh", run);
+  const auto result = shell.Run(
+      {"-c", std::string("'") + TWYN_PATH +
+                 "' log 'cat data; printf end' 2>&1 >/dev/null | (sleep 1; cat >screen)"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(ReadFile(dir / "log") == data + "end") << "file differs";
   EXPECT_TRUE(ReadFile(dir / "screen") == data + "end") << "screen copy differs";

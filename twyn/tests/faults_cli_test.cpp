@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "twyn_run.hpp"
+#include "tool.hpp"
 
 namespace {
 
 using kittest::FileExists;
-using twyn::test::RunTwyn;
 
 struct FaultCase {
   const char* variable;
@@ -39,11 +38,12 @@ TEST(TwynFaults, CaptureOrReaderFailuresLeaveTheCommandRunningUncaptured) {
        "TWYN.EXE: Can't capture stdout & stderr.\n"},
   };
   for (const FaultCase& c : cases) {
-    const kittest::ScratchDir dir;
+    const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
     kittest::Run run;
     run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {c.variable, c.value}};
     // The command writes to both streams; uncaptured, each goes straight to its own.
-    const auto result = RunTwyn(dir, {"log", "echo out; echo err >&2; exit 3"}, run);
+    const auto result = twyn.Run({"log", "echo out; echo err >&2; exit 3"}, run);
     SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.out, "out\n");
@@ -54,11 +54,12 @@ TEST(TwynFaults, CaptureOrReaderFailuresLeaveTheCommandRunningUncaptured) {
 
 TEST(TwynFaults, AFailedCaptureDeletesAnOldFileOfThatNameInWriteMode) {
   if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
-  const kittest::ScratchDir dir;
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
   dir.Write("log", "from an earlier run\n");
   kittest::Run run;
   run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_FAIL_THREAD", "1"}};
-  const auto result = RunTwyn(dir, {"log", "echo out"}, run);
+  const auto result = twyn.Run({"log", "echo out"}, run);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "out\n");
   EXPECT_FALSE(FileExists(dir / "log"));
