@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <utility>
 
 #include "closed_stdout.hpp"
-#include "process.hpp"
+#include "tool.hpp"
 
 namespace {
 
@@ -41,13 +42,14 @@ std::string Expected(int number, int day, int month, int year,
                 variant ? " (varient applied)" : "");
 }
 
+// QUOTIDIA run through the one runner, with its variant variable unset unless `variant` is
+// given.
 kittest::Result Quotidia(const std::vector<std::string>& args,
                          const std::optional<std::string>& variant = std::nullopt,
                          kittest::Run run = {}) {
-  run.args = args;
-  run.noInput = true;
+  static const kittest::Tool quotidia(QUOTIDIA_PATH, {{TEST_VARIANT_NAME, std::nullopt}});
   run.env[TEST_VARIANT_NAME] = variant;
-  return kittest::RunProgram(QUOTIDIA_PATH, run);
+  return quotidia.Run(args, std::move(run));
 }
 
 std::string Sorry(int code) { return kBanner + Format("QUOTIDIA: Sorry, can't complete (%d)\a\n", code); }
