@@ -1,5 +1,6 @@
 #include "command_line.hpp"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "exit_codes.hpp"
@@ -10,9 +11,13 @@
 namespace quotidia {
 namespace {
 
-// A whole decimal argument (strtoul: leading blanks and a sign are read, nothing may follow)
-// from `low` to `high`.
+// A whole decimal argument from `low` to `high`, as strtoul reads it: leading white space
+// and a plus sign are taken, nothing may follow. A minus sign is refused: strtoul would
+// negate the magnitude in unsigned arithmetic, so "-18446744073709550616" would read as 1000.
 bool Whole(const char* text, unsigned long low, unsigned long high, int& out) {
+  const char* digits = text;
+  while (std::isspace(static_cast<unsigned char>(*digits))) ++digits;
+  if (*digits == '-') return false;
   char* end = nullptr;
   const unsigned long value = std::strtoul(text, &end, 10);
   if (*end != '\0' || value < low || value > high) return false;

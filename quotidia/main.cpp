@@ -6,10 +6,12 @@
 #include "standard_output.hpp"
 #include "today.hpp"
 #include "tool/exit.hpp"
+#include "tool/standard_descriptors.hpp"
 #include "tool/say.hpp"
 
 int main(int argc, char** argv) {
   using namespace quotidia;
+  tool::GuardStandardDescriptors();  // before any file is opened
   StartStandardOutput();
   tool::Say(messages::kBanner, messages::kVersion);
 
