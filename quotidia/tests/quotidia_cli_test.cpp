@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <utility>
+
+#include <unistd.h>
 
 #include "closed_stdout.hpp"
-#include "process.hpp"
+#include "tool.hpp"
 
 namespace {
 
@@ -41,13 +44,14 @@ std::string Expected(int number, int day, int month, int year,
                 variant ? " (varient applied)" : "");
 }
 
+// QUOTIDIA run through the one runner, with its variant variable unset unless `variant` is
+// given.
 kittest::Result Quotidia(const std::vector<std::string>& args,
                          const std::optional<std::string>& variant = std::nullopt,
                          kittest::Run run = {}) {
-  run.args = args;
-  run.noInput = true;
+  static const kittest::Tool quotidia(QUOTIDIA_PATH, {{TEST_VARIANT_NAME, std::nullopt}});
   run.env[TEST_VARIANT_NAME] = variant;
-  return kittest::RunProgram(QUOTIDIA_PATH, run);
+  return quotidia.Run(args, std::move(run));
 }
 
 std::string Sorry(int code) { return kBanner + Format("QUOTIDIA: Sorry, can't complete (%d)\a\n", code); }
@@ -68,6 +72,34 @@ TEST(Quotidia, ChecksRunInOrderAndTheFirstFailureDecides) {
       {{"1234", "1", "-2", "95"}, 187},
       {{"1234", "1", "1", "93"}, 192}, {{"1234", "1", "1", "00"}, 192},
       {{"1234", "1", "1", "1995"}, 192}, {{"1234", "1", "1", "100"}, 192},
+  };
+  for (const auto& c : cases) {
+    const auto r = Quotidia(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << testing::PrintToString(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, Sorry(c.code)) << testing::PrintToString(c.args);
+  }
+}
+
+// strtoul negates a magnitude after a minus sign in unsigned arithmetic; a minus sign is
+// refused however large the magnitude, so that no negative text wraps around into range.
+TEST(Quotidia, MinusSignIsRefusedEvenWhenItsMagnitudeWouldWrapIntoRange) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {{"-18446744073709550616", "5", "3", "95"}, 174},  // wraps to 1000
+      {{"-18446744073709550616"}, 174},
+      {{" -18446744073709541617"}, 174},                 // wraps to 9999
+      {{"\t\n-1234"}, 174},
+      {{"-0"}, 174},
+      {{"1234", "-18446744073709551585", "1", "95"}, 182},  // wraps to 31
+      {{"1234", "  -18446744073709551615", "1", "95"}, 182},  // wraps to 1
+      {{"1234", "5", "-18446744073709551604", "95"}, 187},  // wraps to 12
+      {{"1234", "5", "\v-18446744073709551615", "95"}, 187},
+      {{"1234", "5", "3", "-18446744073709551521"}, 192},   // wraps to 95
+      {{"1234", "5", "3", " -18446744073709551522"}, 192},  // wraps to 94
   };
   for (const auto& c : cases) {
     const auto r = Quotidia(c.args);
@@ -183,6 +215,36 @@ TEST(Quotidia, OutputThatCannotBeWrittenIsNoSuccess) {
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exitCode, 210);
   EXPECT_EQ(r.err, kBanner + "QUOTIDIA: Cannot write standard output: Broken pipe\a\n");
+}
+
+// Started with standard descriptors closed: a standard output closed at start is still no
+// success, and the other two closed change nothing else.
+TEST(Quotidia, ClosedStandardDescriptors) {
+  const std::string kBadDescriptor =
+      "QUOTIDIA: Cannot write standard output: Bad file descriptor\a\n";
+  struct Case {
+    std::vector<int> closed;
+    int code;
+    std::string out, err;
+  };
+  const std::vector<Case> cases = {
+      {{1}, 210, "", kBanner + kBadDescriptor},
+      {{1, 2}, 210, "", ""},
+      {{0, 1, 2}, 210, "", ""},
+      {{0, 2}, 0, Expected(4711, 1, 2, 95), ""},
+      {{2}, 0, Expected(4711, 1, 2, 95), ""},
+  };
+  for (const auto& c : cases) {
+    kittest::Run run;
+    run.beforeExec = [closed = c.closed] {
+      for (int fd : closed) close(fd);
+    };
+    const auto r = Quotidia({"4711", "1", "2", "95"}, std::nullopt, run);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitCode, c.code) << testing::PrintToString(c.closed);
+    EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.closed);
+    EXPECT_EQ(r.err, c.err) << testing::PrintToString(c.closed);
+  }
 }
 
 }  // namespace

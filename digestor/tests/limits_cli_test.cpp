@@ -1,6 +1,8 @@
 // Texts that do not fit are refused, never cut; output that cannot be written is no success.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "closed_stdout.hpp"
 #include "digestor_reference.hpp"
 #include "scratch_dir.hpp"
@@ -101,6 +103,43 @@ TEST(DigestorLimits, ClosedPipeIsAWriteErrorNotASignal) {
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitCode, 74);
     EXPECT_EQ(r.err, kBrokenPipe);
+  }
+}
+
+// Started with standard descriptors closed, as cron and some daemons start programs: the
+// input file cannot take the place of one, and a standard output closed at start is still
+// reported as a write error, never taken for success.
+TEST(DigestorLimits, ClosedStandardDescriptors) {
+  kittest::ScratchDir dir;
+  const std::string list = dir.Write("list", "alice\n~copied\n");
+  const std::string report = Report("PW", ReferenceHash("pw"));
+  const std::string kBadDescriptor =
+      "ERROR: Cannot write standard output: Bad file descriptor\a\a\n";
+  struct Case {
+    std::vector<int> closed;
+    std::vector<std::string> args;
+    int code;
+    std::string out, err;
+  };
+  const std::vector<Case> cases = {
+      {{1}, {"pw"}, 74, "", kBadDescriptor},
+      {{1}, {"@" + list, "[$P1]"}, 74, "", kBadDescriptor},
+      {{1, 2}, {"@" + list, "[$P1]"}, 74, "", ""},
+      {{0, 1, 2}, {"pw"}, 74, "", ""},
+      {{0}, {"@" + list, "[$P1]"}, 0, "[alice]\ncopied\n", ""},
+      {{0, 2}, {"@" + list, "[$P1]"}, 0, "[alice]\ncopied\n", ""},
+      {{2}, {"pw"}, 100, report, ""},
+  };
+  for (const auto& c : cases) {
+    kittest::Run run;
+    run.beforeExec = [closed = c.closed] {
+      for (int fd : closed) close(fd);
+    };
+    const auto r = Digestor(c.args, std::nullopt, run);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitCode, c.code) << testing::PrintToString(c.closed) << " " << c.args[0];
+    EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.closed) << " " << c.args[0];
+    EXPECT_EQ(r.err, c.err) << testing::PrintToString(c.closed) << " " << c.args[0];
   }
 }
 
