@@ -4,6 +4,7 @@
 # shows the medians over the rounds per run and their ratio to the C program, and which
 # shared libraries each program loads.
 #   bench/startup/run.sh [ROUNDS]     (default 9)
+# shellcheck source=bench/common.sh
 . "$(dirname "$0")/../common.sh"
 rounds="${1:-9}"
 bench_build quotidia digestor
