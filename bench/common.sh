@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # root, bin and work serve the scripts that source it
 # Shared prologue of the benchmark scripts; source it, do not run it:
 #   . "$(dirname "$0")/../common.sh"
 # It sets `root` (the source tree) and `bin` (the bench build's programs) and offers:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the micro-benchmarks of KITLIB with the `bench` preset and runs them.
 #   bench/kitlib/run.sh [BENCHMARK OPTIONS]
+# shellcheck source=bench/common.sh
 . "$(dirname "$0")/../common.sh"
 bench_build kitlib_bench
 exec "$root/build-bench/bench/kitlib_bench" --benchmark_repetitions=5 \
