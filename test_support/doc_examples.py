@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Runs the examples of the README and the man pages as a user would type them.
+
+An example block is marked in its document:
+  roff:      .\\" example: NAME [file=PATH] [default-settings]   on the line before .EX
+  Markdown:  <!-- example: NAME [file=PATH] [default-settings] -->   before a fenced block
+Blocks of one NAME share a scratch directory and run in document order. A block with
+file=PATH is written to PATH there (a make file, a C source). Any other block is a transcript:
+each line that begins with "$ " is a command (it goes on in the next line when it ends in a
+backslash or the next begins with "> "), run by bash in the scratch directory; the lines
+after it, up to the next command, are the exact bytes that standard output and standard
+error show together. "$ cat FILE" for a
+FILE that does not exist yet first creates FILE with the lines that the transcript shows.
+default-settings marks a block whose output holds values of the default build settings
+(hashes, hidden forms, suffixes); a build with other settings skips it.
+"""
+
+import argparse
+import difflib
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+
+ROFF_MARK = re.compile(r'^\.\\"\s*example:\s*(.*)$')
+MD_MARK = re.compile(r'^<!--\s*example:\s*(.*?)\s*-->\s*$')
+ROFF_ESCAPES = {
+    '-': '-', 'e': '\\', '&': '', ' ': ' ',
+    '(aq': "'", '(dq': '"', '(ga': '`', '(sh': '#', '(ti': '~', '(ha': '^', '(rs': '\\',
+}
+ROFF_ESCAPE = re.compile(r'\\(\(..|.)')
+
+
+class Block:
+    def __init__(self, where, mark, lines):
+        words = mark.split()
+        if not words:
+            raise SystemExit(f'{where}: an example mark without a name')
+        self.where = where
+        self.name = words[0]
+        self.file = None
+        self.default_settings = False
+        for word in words[1:]:
+            if word.startswith('file='):
+                self.file = word[len('file='):]
+            elif word == 'default-settings':
+                self.default_settings = True
+            else:
+                raise SystemExit(f'{where}: unknown word "{word}" in the example mark')
+        self.lines = lines
+
+
+def roff_text(where, line):
+    if line.startswith('.') or line.startswith("'"):
+        raise SystemExit(f'{where}: a request inside an example block: {line}')
+
+    def replace(match):
+        escape = match.group(1)
+        if escape not in ROFF_ESCAPES:
+            raise SystemExit(f'{where}: the escape \\{escape} has no plain form here')
+        return ROFF_ESCAPES[escape]
+    return ROFF_ESCAPE.sub(replace, line)
+
+
+def blocks_of_roff(path, text):
+    lines = text.split('\n')
+    at = 0
+    while at < len(lines):
+        mark = ROFF_MARK.match(lines[at])
+        at += 1
+        if not mark:
+            continue
+        where = f'{path}:{at}'
+        if at >= len(lines) or lines[at] != '.EX':
+            raise SystemExit(f'{where}: an example mark not followed by .EX')
+        end = lines.index('.EE', at)
+        body = [roff_text(f'{path}:{at + 1 + n}', line) for n, line in enumerate(lines[at + 1:end])]
+        yield Block(where, mark.group(1), body)
+        at = end + 1
+
+
+def blocks_of_markdown(path, text):
+    lines = text.split('\n')
+    at = 0
+    while at < len(lines):
+        mark = MD_MARK.match(lines[at])
+        at += 1
+        if not mark:
+            continue
+        where = f'{path}:{at}'
+        if at >= len(lines) or not lines[at].startswith('```'):
+            raise SystemExit(f'{where}: an example mark not followed by a fenced block')
+        end = lines.index('```', at + 1)
+        yield Block(where, mark.group(1), lines[at + 1:end])
+        at = end + 1
+
+
+def steps_of_transcript(block):
+    """(command, expected output) pairs of a transcript block."""
+    steps = []
+    lines = list(block.lines)
+    while lines:
+        line = lines.pop(0)
+        if not line.startswith('$ '):
+            raise SystemExit(f'{block.where}: output before the first command: {line}')
+        command = line[2:]
+        while lines and (command.endswith('\\') or lines[0].startswith('> ')):
+            line = lines.pop(0)
+            command += '\n' + (line if command.endswith('\\') else line[2:])
+        output = []
+        while lines and not lines[0].startswith('$ '):
+            output.append(lines.pop(0))
+        steps.append((command, ''.join(text + '\n' for text in output)))
+    return steps
+
+
+def write_shims(shims, args):
+    """A cc that builds against this build's KITLIB, and a kitlib.pc that points at it."""
+    os.makedirs(shims, exist_ok=True)
+    cc = os.path.join(shims, 'cc')
+    with open(cc, 'w', encoding='utf-8') as out:
+        out.write('#!/bin/sh\nexec %s %s "$@" %s\n' % (
+            shlex.quote(args.cc), args.cflags, args.ldflags))
+    os.chmod(cc, 0o755)
+    with open(os.path.join(shims, 'kitlib.pc'), 'w', encoding='utf-8') as out:
+        out.write('Name: kitlib\nDescription: KITLIB of this build\nVersion: 1\n'
+                  f'Cflags: -I{args.include}\n'
+                  f'Libs: -L{args.lib} -Wl,-rpath,{args.lib} -lkitlib\n')
+
+
+def run_block(block, directory, env):
+    if block.file is not None:
+        target = os.path.join(directory, block.file)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, 'w', encoding='utf-8') as out:
+            out.write(''.join(line + '\n' for line in block.lines))
+        return True
+    passed = True
+    for command, expected in steps_of_transcript(block):
+        shown = re.fullmatch(r'cat ([\w.\-/]+)', command)
+        if shown and not os.path.exists(os.path.join(directory, shown.group(1))):
+            with open(os.path.join(directory, shown.group(1)), 'w', encoding='utf-8') as out:
+                out.write(expected)
+        run = subprocess.run(['bash', '-c', command], cwd=directory, env=env,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, check=False)
+        got = run.stdout.decode('utf-8', errors='surrogateescape')
+        if got != expected:
+            passed = False
+            print(f'{block.where}: example {block.name}: "$ {command}" shows other output',
+                  file=sys.stderr)
+            sys.stderr.writelines(difflib.unified_diff(
+                expected.splitlines(True), got.splitlines(True), 'document', 'program'))
+    return passed
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--bin', required=True, help='folder of the built programs')
+    parser.add_argument('--lib', required=True, help='folder of the built libkitlib.so')
+    parser.add_argument('--include', required=True, help='folder of kitlib.h')
+    parser.add_argument('--cc', required=True, help='the C compiler of the build')
+    parser.add_argument('--cflags', default='', help='its flags')
+    parser.add_argument('--ldflags', default='', help='its link flags')
+    parser.add_argument('--settings', choices=['default', 'other'], required=True,
+                        help='whether the build uses the default build settings')
+    parser.add_argument('--work', required=True, help='scratch folder, made afresh')
+    parser.add_argument('documents', nargs='+')
+    args = parser.parse_args()
+
+    blocks = []
+    for path in args.documents:
+        with open(path, encoding='utf-8') as source:
+            text = source.read()
+        reader = blocks_of_markdown if path.endswith('.md') else blocks_of_roff
+        blocks.extend(reader(path, text))
+
+    shutil.rmtree(args.work, ignore_errors=True)
+    shims = os.path.join(args.work, 'shims')
+    write_shims(shims, args)
+    env = {
+        'PATH': os.pathsep.join([shims, args.bin, '/usr/local/bin', '/usr/bin', '/bin']),
+        'HOME': args.work, 'LC_ALL': 'C', 'TZ': 'UTC', 'PKG_CONFIG_PATH': shims,
+    }
+    failed = 0
+    skipped = 0
+    names = []
+    for block in blocks:
+        if block.default_settings and args.settings != 'default':
+            skipped += 1
+            continue
+        directory = os.path.join(args.work, block.name)
+        if block.name not in names:
+            names.append(block.name)
+            os.makedirs(directory)
+        if not run_block(block, directory, env):
+            failed += 1
+    print(f'{len(blocks) - skipped} example blocks of {len(names)} examples run, {failed} failed, '
+          f'{skipped} skipped (they show values of the default build settings)')
+    return 1 if failed or not blocks else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
