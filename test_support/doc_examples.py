@@ -7,10 +7,11 @@ An example block is marked in its document:
 Blocks of one NAME share a scratch directory and run in document order. A block with
 file=PATH is written to PATH there (a make file, a C source). Any other block is a transcript:
 each line that begins with "$ " is a command (it goes on in the next line when it ends in a
-backslash or the next begins with "> "), run by bash in the scratch directory; the lines
-after it, up to the next command, are the exact bytes that standard output and standard
-error show together. "$ cat FILE" for a
-FILE that does not exist yet first creates FILE with the lines that the transcript shows.
+backslash or the next begins with "> "), run by a bash of its own in the scratch directory,
+where "$?" starts as the status of the command before; the lines after it, up to the next
+command, are the exact bytes that standard output and standard error show together.
+"$ cat FILE" for a FILE that does not exist yet first creates FILE with the lines that the
+transcript shows.
 default-settings marks a block whose output holds values of the default build settings
 (hashes, hidden forms, suffixes); a build with other settings skips it.
 """
@@ -138,14 +139,17 @@ def run_block(block, directory, env):
             out.write(''.join(line + '\n' for line in block.lines))
         return True
     passed = True
+    status = 0
     for command, expected in steps_of_transcript(block):
         shown = re.fullmatch(r'cat ([\w.\-/]+)', command)
         if shown and not os.path.exists(os.path.join(directory, shown.group(1))):
             with open(os.path.join(directory, shown.group(1)), 'w', encoding='utf-8') as out:
                 out.write(expected)
-        run = subprocess.run(['bash', '-c', command], cwd=directory, env=env,
+        # Each command runs in a shell of its own that starts with the status of the one before.
+        run = subprocess.run(['bash', '-c', f'(exit {status})\n{command}'], cwd=directory, env=env,
                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                              stderr=subprocess.STDOUT, check=False)
+        status = run.returncode & 0xFF
         got = run.stdout.decode('utf-8', errors='surrogateescape')
         if got != expected:
             passed = False
