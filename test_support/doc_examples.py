@@ -4,7 +4,7 @@
 An example block is marked in its document:
   roff:      .\\" example: NAME [file=PATH] [default-settings]   on the line before .EX
   Markdown:  <!-- example: NAME [file=PATH] [default-settings] -->   before a fenced block
-Blocks of one NAME share a scratch directory and run in document order. A block with
+Blocks of one NAME in one document share a scratch directory and run in document order. A block with
 file=PATH is written to PATH there (a make file, a C source). Any other block is a transcript:
 each line that begins with "$ " is a command (it goes on in the next line when it ends in a
 backslash or the next begins with "> "), run by a bash of its own in the scratch directory,
@@ -35,12 +35,13 @@ ROFF_ESCAPE = re.compile(r'\\(\(..|.)')
 
 
 class Block:
-    def __init__(self, where, mark, lines):
+    def __init__(self, document, where, mark, lines):
         words = mark.split()
         if not words:
             raise SystemExit(f'{where}: an example mark without a name')
         self.where = where
         self.name = words[0]
+        self.directory = os.path.join(os.path.basename(document), self.name)
         self.file = None
         self.default_settings = False
         for word in words[1:]:
@@ -78,7 +79,7 @@ def blocks_of_roff(path, text):
             raise SystemExit(f'{where}: an example mark not followed by .EX')
         end = lines.index('.EE', at)
         body = [roff_text(f'{path}:{at + 1 + n}', line) for n, line in enumerate(lines[at + 1:end])]
-        yield Block(where, mark.group(1), body)
+        yield Block(path, where, mark.group(1), body)
         at = end + 1
 
 
@@ -94,7 +95,7 @@ def blocks_of_markdown(path, text):
         if at >= len(lines) or not lines[at].startswith('```'):
             raise SystemExit(f'{where}: an example mark not followed by a fenced block')
         end = lines.index('```', at + 1)
-        yield Block(where, mark.group(1), lines[at + 1:end])
+        yield Block(path, where, mark.group(1), lines[at + 1:end])
         at = end + 1
 
 
@@ -195,9 +196,9 @@ def main():
         if block.default_settings and args.settings != 'default':
             skipped += 1
             continue
-        directory = os.path.join(args.work, block.name)
-        if block.name not in names:
-            names.append(block.name)
+        directory = os.path.join(args.work, block.directory)
+        if block.directory not in names:
+            names.append(block.directory)
             os.makedirs(directory)
         if not run_block(block, directory, env):
             failed += 1
