@@ -66,37 +66,36 @@ def roff_text(where, line):
     return ROFF_ESCAPE.sub(replace, line)
 
 
-def blocks_of_roff(path, text):
-    lines = text.split('\n')
+def marked_blocks(path, lines, mark_pattern, opens, closes, plain):
+    """The marked example blocks of a document. A transcript block without a mark is an
+    error, so that no example escapes the test."""
     at = 0
     while at < len(lines):
-        mark = ROFF_MARK.match(lines[at])
-        at += 1
-        if not mark:
+        if not opens(lines[at]):
+            if mark_pattern.match(lines[at]) and not (at + 1 < len(lines) and opens(lines[at + 1])):
+                raise SystemExit(f'{path}:{at + 1}: an example mark not followed by a block')
+            at += 1
             continue
-        where = f'{path}:{at}'
-        if at >= len(lines) or lines[at] != '.EX':
-            raise SystemExit(f'{where}: an example mark not followed by .EX')
-        end = lines.index('.EE', at)
-        body = [roff_text(f'{path}:{at + 1 + n}', line) for n, line in enumerate(lines[at + 1:end])]
-        yield Block(path, where, mark.group(1), body)
+        end = next((n for n in range(at + 1, len(lines)) if closes(lines[n])), None)
+        if end is None:
+            raise SystemExit(f'{path}:{at + 1}: a block that does not end')
+        mark = mark_pattern.match(lines[at - 1]) if at > 0 else None
+        if mark:
+            body = [plain(f'{path}:{n + 1}', lines[n]) for n in range(at + 1, end)]
+            yield Block(path, f'{path}:{at}', mark.group(1), body)
+        elif end > at + 1 and lines[at + 1].startswith('$ '):
+            raise SystemExit(f'{path}:{at + 2}: a transcript without an example mark')
         at = end + 1
+
+
+def blocks_of_roff(path, text):
+    return marked_blocks(path, text.split('\n'), ROFF_MARK, lambda line: line == '.EX',
+                         lambda line: line == '.EE', roff_text)
 
 
 def blocks_of_markdown(path, text):
-    lines = text.split('\n')
-    at = 0
-    while at < len(lines):
-        mark = MD_MARK.match(lines[at])
-        at += 1
-        if not mark:
-            continue
-        where = f'{path}:{at}'
-        if at >= len(lines) or not lines[at].startswith('```'):
-            raise SystemExit(f'{where}: an example mark not followed by a fenced block')
-        end = lines.index('```', at + 1)
-        yield Block(path, where, mark.group(1), lines[at + 1:end])
-        at = end + 1
+    return marked_blocks(path, text.split('\n'), MD_MARK, lambda line: line.startswith('```'),
+                         lambda line: line == '```', lambda where, line: line)
 
 
 def steps_of_transcript(block):
