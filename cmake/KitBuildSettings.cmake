@@ -2,6 +2,17 @@
 # quotidia). The settings are cache variables, so that a site builds with its own values and
 # the cache shows which values a build used; configuring refuses a value the program cannot use.
 
+# kit_setting(SETTING DEFAULT DOC): the cache variable SETTING, DEFAULT unless the site chose
+# another value. A setting whose value differs from its default is listed in the global
+# property KIT_CHANGED_SETTINGS, so that checks of results made with the defaults (the
+# documents' examples) know to leave those results alone.
+function(kit_setting setting default doc)
+  set(${setting} "${default}" CACHE STRING "${doc}")
+  if(NOT "$CACHE{${setting}}" STREQUAL "${default}")
+    set_property(GLOBAL APPEND PROPERTY KIT_CHANGED_SETTINGS ${setting})
+  endif()
+endfunction()
+
 # kit_setting_number(SETTING MIN MAX): the cache variable SETTING holds a decimal number or a
 # 0x hex number from MIN to MAX. Sets SETTING_VALUE in the caller to it as a C hex literal.
 function(kit_setting_number setting min max)
