@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "exit_codes.hpp"
 #include "messages.hpp"
 #include "tool/output.hpp"
 #include "tool/say.hpp"
@@ -10,18 +11,37 @@
 namespace texweave {
 
 void StartConsole() {
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  // The first failure is reported once, at the end of the run (CheckStandardOutput).
+  tool::StartOutput(tool::Buffering::kNone, nullptr);
   std::setvbuf(stderr, nullptr, _IONBF, 0);
   tool::Say(text::kBanner, text::kVersionMajor, text::kVersionMinor);
 }
 
-void Print(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+void Print(std::string_view bytes) { tool::WriteOutput(bytes.data(), bytes.size()); }
 
 void PrintFormatted(const char* format, ...) {
+  if (tool::OutputFailed()) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(stdout, format, args);
+  char small[256];
+  const int length = std::vsnprintf(small, sizeof small, format, args);
   va_end(args);
+  if (length < 0) return;
+  if (static_cast<std::size_t>(length) < sizeof small) {
+    tool::WriteOutput(small, static_cast<std::size_t>(length));
+    return;
+  }
+  va_start(args, format);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, args);
+  va_end(args);
+  tool::WriteOutput(text.data(), static_cast<std::size_t>(length));
+}
+
+int CheckStandardOutput(int code) {
+  if (!tool::OutputFailed()) return code;
+  tool::Say("%s", text::kWriteErrorStdout);
+  return code == kExitSuccess ? kExitInOutError : code;
 }
 
 std::string Formatted(const char* format, ...) {
