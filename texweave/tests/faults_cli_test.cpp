@@ -35,6 +35,32 @@ TEST(Faults, ACountedAllocationFailedFromOutsideEndsWith249) {
   EXPECT_TRUE(failedCounted);
 }
 
+TEST(Faults, TheIndexOfTheChangeListFailingToGrowEndsWith249) {
+  if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
+  // The ninth entry doubles the index from 16 to 32 slots: one request of 256 bytes, after
+  // the ninth entry's three counted requests (#25 to #27). The index is not counted itself,
+  // so the message names #28, the number the next counted request would have had. Requests
+  // of that size before it (none of them counted) are let through one by one until the
+  // index's is the first to fail.
+  std::string changes;
+  for (int i = 0; i < 9; ++i) changes += "$DefineTextChange /f" + std::to_string(i) + "/ /t/\n";
+  Texweave tw;
+  bool failedIndex = false;
+  for (int skip = 0; skip < 8 && !failedIndex; ++skip) {
+    tw.dir().Write("ch", changes);
+    tw.dir().Write("in", "f1\n");
+    const Outcome o = tw.RunArgs({"ch", "in", "out"}, {{"LD_PRELOAD", KITTEST_FAULTS},
+                                                         {"KITTEST_FAIL_SIZE", "256"},
+                                                         {"KITTEST_FAIL_SKIP", std::to_string(skip)}});
+    if (o.code != 249) continue;
+    failedIndex = true;
+    EXPECT_EQ(o.err, "ERROR: malloc() #28 failed trying to allocate 256 bytes of memory.\a\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_FALSE(o.file);
+  }
+  EXPECT_TRUE(failedIndex);
+}
+
 TEST(Faults, ADirectoryAsTheInputFileIsAReadError) {
   Texweave tw;
   tw.dir().Write("ch", kAtoB);
