@@ -69,6 +69,7 @@ TEST(StandardOutput, AReaderThatStopsEarlyIsAWriteErrorNotASignal) {
 }
 
 TEST(StandardDescriptors, ClosedAtStartNeverBecomeTheOutputFile) {
+  if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind itself needs the standard descriptors";
   struct Case {
     const char* name;
     void (*close)();
