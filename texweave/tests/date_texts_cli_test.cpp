@@ -53,7 +53,8 @@ TEST(DateTexts, ABadSourceDateEpochEndsTheRunBeforeTheChangesFileIsRead) {
   for (const char* far : {"67768036191676800", "9223372036854775807", "99999999999999999999"}) {
     const Outcome o = tw.RunArgs({"missing-changes", "in", "out"}, {{"SOURCE_DATE_EPOCH", far}});
     EXPECT_EQ(o.code, 247) << far;
-    EXPECT_EQ(o.err, "ERROR: SOURCE_DATE_EPOCH \"" + std::string(far) + "\" is out of range\a\a\n\n")
+    EXPECT_EQ(o.err,
+              "ERROR: SOURCE_DATE_EPOCH \"" + std::string(far) + "\" is out of range\a\a\n\n")
         << far;
     EXPECT_EQ(o.out, "");
     EXPECT_FALSE(o.file);

@@ -49,9 +49,10 @@ TEST(Faults, TheIndexOfTheChangeListFailingToGrowEndsWith249) {
   for (int skip = 0; skip < 8 && !failedIndex; ++skip) {
     tw.dir().Write("ch", changes);
     tw.dir().Write("in", "f1\n");
-    const Outcome o = tw.RunArgs({"ch", "in", "out"}, {{"LD_PRELOAD", KITTEST_FAULTS},
-                                                         {"KITTEST_FAIL_SIZE", "256"},
-                                                         {"KITTEST_FAIL_SKIP", std::to_string(skip)}});
+    const Outcome o = tw.RunArgs({"ch", "in", "out"},
+                                 {{"LD_PRELOAD", KITTEST_FAULTS},
+                                  {"KITTEST_FAIL_SIZE", "256"},
+                                  {"KITTEST_FAIL_SKIP", std::to_string(skip)}});
     if (o.code != 249) continue;
     failedIndex = true;
     EXPECT_EQ(o.err, "ERROR: malloc() #28 failed trying to allocate 256 bytes of memory.\a\n");
