@@ -9,6 +9,23 @@
 #include "tool/say.hpp"
 
 namespace texweave {
+namespace {
+
+std::string VFormatted(const char* format, va_list args) {
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  std::string text;
+  if (length > 0) {
+    text.resize(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, again);
+    text.pop_back();
+  }
+  va_end(again);
+  return text;
+}
+
+}  // namespace
 
 void StartConsole() {
   // The first failure is reported once, at the end of the run (CheckStandardOutput).
@@ -23,19 +40,9 @@ void PrintFormatted(const char* format, ...) {
   if (tool::OutputFailed()) return;
   va_list args;
   va_start(args, format);
-  char small[256];
-  const int length = std::vsnprintf(small, sizeof small, format, args);
+  const std::string text = VFormatted(format, args);
   va_end(args);
-  if (length < 0) return;
-  if (static_cast<std::size_t>(length) < sizeof small) {
-    tool::WriteOutput(small, static_cast<std::size_t>(length));
-    return;
-  }
-  va_start(args, format);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, args);
-  va_end(args);
-  tool::WriteOutput(text.data(), static_cast<std::size_t>(length));
+  Print(text);
 }
 
 int CheckStandardOutput(int code) {
@@ -47,18 +54,9 @@ int CheckStandardOutput(int code) {
 std::string Formatted(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
+  std::string text = VFormatted(format, args);
   va_end(args);
-  std::string result;
-  if (length > 0) {
-    result.resize(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(result.data(), result.size(), format, again);
-    result.pop_back();
-  }
-  va_end(again);
-  return result;
+  return text;
 }
 
 void SayBytes(std::string_view message) {
