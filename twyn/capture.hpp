@@ -6,7 +6,6 @@
 // each holds a share, and the last to let go frees it.
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -28,11 +27,11 @@ struct Capture {
   int savedStdout = -1;  // the initial standard output, -1 until duplicated
   int savedStderr = -1;  // the initial standard error, -1 until duplicated
 
-  // The open output file; null when it could not be opened or once it has been closed.
-  // `outputLock` hands it over from the reader to the main thread at completion, so that no
-  // byte is written to a stream that has been closed.
+  // The log as the reader opened it; its fd is -1 when it could not be opened or once the
+  // main thread has taken it back. `outputLock` hands it over from the reader to the main
+  // thread at completion, so that no byte is written to a file that has been closed.
   std::mutex outputLock;
-  std::FILE* outputStream = nullptr;
+  OpenedLog log;
 
   // Bytes taken out of the pipe (updated with `outputLock` held, together with the file) and
   // bytes whose screen copy is done as well. 64 bits: they never come back to zero.

@@ -96,10 +96,10 @@ TEST(TwynCapture, FailedFileWritesAreReportedPerWriteAndBounded) {
   const kittest::Tool twyn(TWYN_PATH);
   const std::string failed = "TWYN.EXE: Write to \"/dev/full\" seems to have failed.\n";
 
-  // Small output sits in the stream's buffer until the final flush, which fails.
+  // The log is written through, before the screen copy: the failure shows first.
   auto result = twyn.Run({"/dev/full", "echo small; exit 4"});
   EXPECT_EQ(result.exitCode, 4);
-  EXPECT_EQ(result.err, "small\n" + failed);
+  EXPECT_EQ(result.err, failed + "small\n");
 
   // Four megabytes in many writes: reported, but neither once per byte nor without bound.
   result = twyn.Run({"/dev/full", "head -c 4000000 /dev/zero; exit 5"});

@@ -12,7 +12,7 @@ TEST(DecideCleanup, DeletesAnEmptyCaptureOrASucceededLogButKeepsEarlierContent) 
     const char* name;
     bool append;
     bool deleteOnSuccess;
-    bool existed;  // the file was there before an append run
+    bool earlier;  // an append run's file held content before
     int commandResult;
     unsigned bytes;
     Cleanup expected;
@@ -40,10 +40,7 @@ TEST(DecideCleanup, DeletesAnEmptyCaptureOrASucceededLogButKeepsEarlierContent) 
     output.name = "log";
     output.append = c.append;
     output.deleteOnSuccess = c.deleteOnSuccess;
-    twyn::OutputBefore before;
-    before.existed = c.existed;
-    before.size = c.existed ? 100 : 0;
-    EXPECT_EQ(twyn::DecideCleanup(output, before, c.commandResult, c.bytes), c.expected);
+    EXPECT_EQ(twyn::DecideCleanup(output, c.earlier, c.commandResult, c.bytes), c.expected);
   }
 }
 
