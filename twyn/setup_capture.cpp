@@ -24,6 +24,9 @@ int Duplicate(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 int CreatePipe(int& readEnd, int& writeEnd) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return errno;
+  // A larger pipe lets a fast command write on while the reader copies; where the system
+  // refuses the size, the default capacity serves as well.
+  fcntl(ends[1], F_SETPIPE_SZ, kPipeBytes);
   readEnd = ends[0];
   writeEnd = ends[1];
   return 0;
