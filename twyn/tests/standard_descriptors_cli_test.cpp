@@ -28,6 +28,7 @@ TEST(TwynStandardDescriptors, ClosedOnesNeitherLoseNorMisplaceTheLog) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.closeErr && kittest::UnderValgrind()) continue;  // valgrind cannot start without it
     const kittest::Tool twyn(TWYN_PATH);
     kittest::Run run;
     run.beforeExec = [&c] {
