@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 #include <fcntl.h>
@@ -34,11 +35,20 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-int LockShared(int fd) {
-  int rc;
-  while ((rc = flock(fd, LOCK_SH)) != 0 && errno == EINTR) {
+// Another run holds LOCK_EX only for the moment it cuts the file back or deletes it; a lock
+// held longer is no run's, and the capture goes on without a share of its own (such a run
+// then cuts back or deletes only when it finds the file to itself all the same).
+constexpr int kLockTries = 100;
+constexpr long kLockPauseNs = 10'000'000;
+
+bool LockShared(int fd) {
+  for (int tries = 0; tries < kLockTries; ++tries) {
+    if (flock(fd, LOCK_SH | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    const timespec pause{0, kLockPauseNs};
+    nanosleep(&pause, nullptr);
   }
-  return rc;
+  return false;
 }
 
 }  // namespace
@@ -58,7 +68,7 @@ OpenedLog OpenLog(const OutputFile& output) {
     log.device = opened.st_dev;
     log.inode = opened.st_ino;
     if (output.append && log.regular) {
-      log.shared = LockShared(fd) == 0;  // waits while another run cuts the file back
+      log.shared = LockShared(fd);  // waits while another run cuts the file back
       struct stat named {};
       if ((stat(name, &named) != 0 || !SameFile(named, opened)) && reopens < kMaxReopens) {
         close(fd);  // deleted meanwhile by the run that made it: take the name as it is now
