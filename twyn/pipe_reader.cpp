@@ -27,8 +27,8 @@ bool WaitReadable(const Capture& capture) {
   return true;
 }
 
-// Takes whatever the pipe holds into `chunk` and writes it through to the log. The byte count, 0 at
-// end of file, or -1 with errno set.
+// Takes whatever the pipe holds into `chunk` and writes it through to the log. The byte
+// count, 0 at end of file, or -1 with errno set.
 ssize_t TakeChunk(Capture& capture, std::vector<char>& chunk) {
   const std::lock_guard<std::mutex> hold(capture.outputLock);
   const ssize_t got = read(capture.pipeRead, chunk.data(), chunk.size());

@@ -82,11 +82,13 @@ TEST(TwynLogFile, AFifoWithoutReaderCannotBeOpenedAndDoesNotHang) {
 TEST(TwynLogFile, AFifoWithAReaderIsALog) {
   const kittest::Tool shell("/bin/sh", {{"TWYN", TWYN_PATH}});
   ASSERT_EQ(mkfifo((shell.dir() / "ff").c_str(), 0644), 0);
-  // Nothing captured from the second run: the FIFO still stays.
+  // "#" and return code 0 leave the FIFO; once its reader is gone, it cannot be opened (and
+  // with nothing captured it still stays).
   const auto result = shell.Run(
       {"-c", "cat ff >got & c=$!; sleep 0.2; \"$TWYN\" '#ff' 'echo through; printf it'; "
              "echo $?; wait $c; \"$TWYN\" ff true 2>&1"});
-  EXPECT_EQ(result.out, "0\nTWYN.EXE: Could not open \"ff\", reason = No such device or address.\n");
+  EXPECT_EQ(result.out,
+            "0\nTWYN.EXE: Could not open \"ff\", reason = No such device or address.\n");
   EXPECT_EQ(result.err, "through\nit");
   EXPECT_EQ(ReadFile(shell.dir() / "got"), "through\nit");
   EXPECT_EQ(TypeAt(shell.dir() / "ff"), S_IFIFO);
