@@ -82,11 +82,13 @@ TEST(TwynLogFile, AFifoWithoutReaderCannotBeOpenedAndDoesNotHang) {
 TEST(TwynLogFile, AFifoWithAReaderIsALog) {
   const kittest::Tool shell("/bin/sh", {{"TWYN", TWYN_PATH}});
   ASSERT_EQ(mkfifo((shell.dir() / "ff").c_str(), 0644), 0);
-  // "#" and return code 0 leave the FIFO; once its reader is gone, it cannot be opened (and
-  // with nothing captured it still stays).
+  // The shell holds the read end (opened beside a moment's write end, so that the open does
+  // not wait) while twyn runs, and reads what came through afterwards. "#" and return code 0
+  // leave the FIFO; once its reader is gone, it cannot be opened (and with nothing captured
+  // it still stays).
   const auto result = shell.Run(
-      {"-c", "cat ff >got & c=$!; sleep 0.2; \"$TWYN\" '#ff' 'echo through; printf it'; "
-             "echo $?; wait $c; \"$TWYN\" ff true 2>&1"});
+      {"-c", "exec 3<>ff 4<ff 3>&-; \"$TWYN\" '#ff' 'echo through; printf it'; echo $?; "
+             "cat <&4 >got; exec 4<&-; \"$TWYN\" ff true 2>&1"});
   EXPECT_EQ(result.out,
             "0\nTWYN.EXE: Could not open \"ff\", reason = No such device or address.\n");
   EXPECT_EQ(result.err, "through\nit");
