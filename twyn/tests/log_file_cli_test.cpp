@@ -140,13 +140,16 @@ TEST(TwynLogFile, ParallelAppendsKeepEachOthersOutput) {
     SCOPED_TRACE(c.name);
     const kittest::Tool shell("/bin/sh", {{"TWYN", TWYN_PATH}});
     if (c.existed) shell.dir().Write("shared.log", earlier);
-    // Each run writes six lines of its own, a little apart, and ends with its return code.
-    const auto command = [](const char* run, int code) {
-      return std::string(" 'for i in 1 2 3 4 5 6; do echo ") + run +
+    // Each run waits until the other one's command runs too, so that they overlap however
+    // the machine schedules them, then writes six lines of its own, a little apart, and ends
+    // with its return code.
+    const auto command = [](const char* run, const char* other, int code) {
+      return std::string(" ': >") + run + ".runs; while ! [ -e " + other +
+             ".runs ]; do sleep 0.01; done; for i in 1 2 3 4 5 6; do echo " + run +
              "$i; sleep 0.05; done; exit " + std::to_string(code) + "' 2>/dev/null & ";
     };
-    const std::string script = "\"$TWYN\" " + std::string(c.first) + command("a", c.firstCode) +
-                               "a=$!\n\"$TWYN\" " + c.second + command("b", c.secondCode) +
+    const std::string script = "\"$TWYN\" " + std::string(c.first) + command("a", "b", c.firstCode) +
+                               "a=$!\n\"$TWYN\" " + c.second + command("b", "a", c.secondCode) +
                                "b=$!\nwait $a; echo $?; wait $b; echo $?";
     const auto result = shell.Run({"-c", script});
     EXPECT_EQ(result.out, std::to_string(c.firstCode) + "\n" + std::to_string(c.secondCode) +
