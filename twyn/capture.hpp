@@ -38,8 +38,8 @@ struct Capture {
   std::atomic<std::uint64_t> bytesCaptured{0};
   std::atomic<std::uint64_t> bytesShown{0};
 
-  std::atomic<bool> pipeActivity{true};    // a read completed since the main thread cleared it
-  std::atomic<bool> readerReady{false};    // the reader has tried to open the output file
+  std::atomic<bool> pipeActivity{true};     // a read completed since the main thread cleared it
+  std::atomic<bool> readerReady{false};     // the reader has tried to open the output file
   std::atomic<bool> readerFinished{false};  // the reader met end of file (or a failed read)
   std::atomic<int> writeFailureReports{0};  // file write failures reported so far
 
