@@ -112,8 +112,10 @@ TEST(TwynLogFile, ASymbolicLinkIsNeverRemoved) {
 
 TEST(TwynLogFile, AFilePutInPlaceOfTheLogIsNotDeleted) {
   const kittest::Tool twyn(TWYN_PATH);
-  // The command moves the log away and leaves another file under its name.
-  const auto result = twyn.Run({"#log", "echo out; mv log moved; echo other >log"});
+  // The command moves the log away, once its first line is in it, and leaves another file
+  // under its name.
+  const auto result = twyn.Run(
+      {"#log", "echo out; while ! [ -s log ]; do sleep 0.01; done; mv log moved; echo other >log"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(ReadFile(twyn.dir() / "log"), "other\n");
   EXPECT_EQ(ReadFile(twyn.dir() / "moved"), "out\n");
