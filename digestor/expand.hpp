@@ -34,16 +34,13 @@ void PrepareTemplate(const char* templ, PreparedTemplate& prepared);
 // Hides field `index` of `line` into line.hidden[index] and escapes it: every backslash
 // doubled, then a backslash put before every double quote. False when the escaped form is
 // over 1000 characters (line.hidden[index] is then not usable).
+// Replacements and escapes are built in one scratch block obtained on the first need of the
+// run; when there is no memory for it, the run ends as KitMalloc says.
 bool HideField(DataLine& line, int index);
 
-// The room of the line being expanded: one replacement can make a line of 1000 characters
-// grow at most 250-fold (a four-character marker replaced by a 1000-character hidden form)
-// before the length check refuses it.
-inline constexpr std::size_t kExpansionSize = kMaxLine / 4 * kMaxLine + kLineSize;
-
-// Expands the prepared template for `line` into `out` (kExpansionSize bytes) and returns its
-// length, or a value over kMaxLine as soon as the line being expanded grows over 1000
-// characters.
+// Expands the prepared template for `line` into `out` (kLineSize bytes) and returns its
+// length, or, as soon as a replacement would make the line being expanded longer than 1000
+// characters, that length (over kMaxLine; `out` is then not usable).
 std::size_t ExpandLine(const PreparedTemplate& prepared, const DataLine& line, char* out);
 
 }  // namespace digestor
