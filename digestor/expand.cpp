@@ -110,8 +110,8 @@ void PrepareTemplate(const char* templ, PreparedTemplate& prepared) {
 bool HideField(DataLine& line, int index) {
   char* hidden = line.hidden[index];
   std::memcpy(hidden, line.fields[index], line.fieldLengths[index] + 1);
-  KitHidePlainText(kHideKey, hidden);
-  const std::size_t length = std::strlen(hidden);
+  KitHidePlainText(kHideKey, hidden);  // keeps the length
+  const std::size_t length = line.fieldLengths[index];
   std::size_t escapes = 0;
   for (std::size_t i = 0; i < length; ++i) escapes += hidden[i] == '\\' || hidden[i] == '"';
   if (length + escapes > kMaxLine) return false;
@@ -131,18 +131,15 @@ bool HideField(DataLine& line, int index) {
   return true;
 }
 
-const char* DataLine::Value(int step, std::size_t& length) const {
-  const int field = step % kFieldCount;
-  switch (step / kFieldCount) {
-    case 0:
-      length = kHashTextSize - 1;
-      return hashes[field];
-    case 1:
-      length = hiddenLengths[field];
-      return hidden[field];
-    default:
-      length = fieldLengths[field];
-      return fields[field];
+void DataLine::Values(const char* (&values)[kStepCount],
+                      std::size_t (&lengths)[kStepCount]) const {
+  for (int i = 0; i < kFieldCount; ++i) {
+    values[i] = hashes[i];
+    lengths[i] = kHashTextSize - 1;
+    values[kFieldCount + i] = hidden[i];
+    lengths[kFieldCount + i] = hiddenLengths[i];
+    values[2 * kFieldCount + i] = fields[i];
+    lengths[2 * kFieldCount + i] = fieldLengths[i];
   }
 }
 
@@ -151,11 +148,12 @@ std::size_t ExpandLine(const PreparedTemplate& prepared, const DataLine& line, c
   // Each replacement runs over what the ones before it put in.
   std::memcpy(out, prepared.text, prepared.length + 1);
   std::size_t length = prepared.length;
-  for (int step = 0; step < kStepCount && length <= kMaxLine; ++step) {
-    std::size_t valueLength = 0;
-    const char* value = line.Value(step, valueLength);
-    length = Replace(out, length, kSteps[step].marker, kSteps[step].length, value, valueLength);
-  }
+  const char* values[kStepCount];
+  std::size_t lengths[kStepCount];
+  line.Values(values, lengths);
+  for (int step = 0; step < kStepCount && length <= kMaxLine; ++step)
+    length = Replace(out, length, kSteps[step].marker, kSteps[step].length, values[step],
+                     lengths[step]);
   return length;
 }
 

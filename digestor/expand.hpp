@@ -17,8 +17,8 @@ struct DataLine {
   char hidden[kFieldCount][kLineSize];
   std::size_t hiddenLengths[kFieldCount];
 
-  // The text that replacement `step` puts in (see kSteps), and its length.
-  const char* Value(int step, std::size_t& length) const;
+  // The texts that the replacements put in, by step (see kSteps), and their lengths.
+  void Values(const char* (&values)[kStepCount], std::size_t (&lengths)[kStepCount]) const;
 };
 
 // The template after the replacements that take nothing from a data line (the backquote,

@@ -80,9 +80,9 @@ std::size_t ExpandByPlan(const ExpansionPlan& plan, const DataLine& line, char* 
   // The line's length after each replacement, as the replacements one by one would find it.
   std::size_t valueLengths[kStepCount];
   const char* values[kStepCount];
+  line.Values(values, valueLengths);
   std::size_t length = plan.preparedLength;
   for (int step = 0; step < kStepCount; ++step) {
-    values[step] = line.Value(step, valueLengths[step]);
     const auto count = static_cast<std::size_t>(plan.counts[step]);
     length = length + count * valueLengths[step] - count * kSteps[step].length;
     if (length > kMaxLine) return length;
