@@ -38,7 +38,7 @@ void PrepareTemplate(const char* templ, PreparedTemplate& prepared);
 // run; when there is no memory for it, the run ends as KitMalloc says.
 bool HideField(DataLine& line, int index);
 
-// Expands the prepared template for `line` into `out` (kLineSize bytes) and returns its
+// Expands the prepared template for `line` into `out` (kExpandedSize bytes) and returns its
 // length, or, as soon as a replacement would make the line being expanded longer than 1000
 // characters, that length (over kMaxLine; `out` is then not usable).
 std::size_t ExpandLine(const PreparedTemplate& prepared, const DataLine& line, char* out);

@@ -10,6 +10,13 @@ namespace digestor {
 
 struct DataLine;
 
+// Short pieces of an expanded line are copied as one block of this many bytes, which may run
+// past the piece's end (the next piece, or the line's end, overwrites the excess): the
+// buffers they are copied from and into keep that much room behind their text.
+inline constexpr std::size_t kCopyBlock = 16;
+// The room of an expanded line: 1000 characters, its NUL or line end, and a block's excess.
+inline constexpr std::size_t kExpandedSize = kLineSize + kCopyBlock;
+
 // The replacements in their order: the hash texts ("$P1#" to "$P5#"), the hidden forms
 // ("$P1*" to "$P5*"), the fields ("$P1" to "$P5"). "$P1#" and "$P1*" go before "$P1", so they
 // are never taken for "$P1" and a following "#" or "*".
@@ -43,7 +50,7 @@ struct ExpansionPlan {
   };
   Piece pieces[kLineSize];
   int pieceCount = 0;
-  char literal[kLineSize];
+  char literal[kLineSize + kCopyBlock];  // room behind the text for the block copies
   std::size_t preparedLength = 0;
   int counts[kStepCount] = {};  // how many markers each replacement replaces
 };
@@ -51,8 +58,9 @@ struct ExpansionPlan {
 // Works out the plan of the prepared template `text` (of `length` characters, at most 1000).
 void MakePlan(const char* text, std::size_t length, ExpansionPlan& plan);
 
-// Expands `line` by `plan` into `out` (as ExpandLine does) and returns the length, or a value
-// over kMaxLine when the line being expanded would grow over 1000 characters at any step.
+// Expands `line` by `plan` into `out` (kExpandedSize bytes, as ExpandLine does) and returns
+// the length, or a value over kMaxLine when the line being expanded would grow over 1000
+// characters at any step.
 std::size_t ExpandByPlan(const ExpansionPlan& plan, const DataLine& line, char* out);
 
 }  // namespace digestor

@@ -18,7 +18,7 @@ struct Run {
   VariantChecksum variant;  // looked up once: the environment does not change during the run
   PreparedTemplate prepared;
   DataLine data;
-  char expanded[kLineSize + 1];  // the expanded line and its line end
+  char expanded[kExpandedSize];  // the expanded line and its line end
 };
 
 // Prints the `length` characters at `text` and a line end, in one write; `text` has room
