@@ -82,16 +82,6 @@ bool CouldMakeMarker(const char* value, std::size_t length) {
   return false;
 }
 
-// Whether a field or a hidden form of `line` could make a marker (hash texts never can).
-bool CouldMakeMarker(const DataLine& line) {
-  for (int i = 0; i < kFieldCount; ++i) {
-    if (CouldMakeMarker(line.fields[i], line.fieldLengths[i]) ||
-        CouldMakeMarker(line.hidden[i], line.hiddenLengths[i]))
-      return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void PrepareTemplate(const char* templ, PreparedTemplate& prepared) {
@@ -143,8 +133,25 @@ void DataLine::Values(const char* (&values)[kStepCount],
   }
 }
 
+bool PlanHolds(const PreparedTemplate& prepared, const DataLine& line) {
+  const ExpansionPlan& plan = prepared.plan;
+  if (!plan.usable) return false;
+  // Hash texts never make a marker; a value the plan does not put in never stands in the line.
+  for (int i = 0; i < kFieldCount; ++i) {
+    if (plan.Uses(kFieldCount + i) && CouldMakeMarker(line.hidden[i], line.hiddenLengths[i]))
+      return false;
+    if (plan.Uses(2 * kFieldCount + i) && CouldMakeMarker(line.fields[i], line.fieldLengths[i]))
+      return false;
+  }
+  return true;
+}
+
 std::size_t ExpandLine(const PreparedTemplate& prepared, const DataLine& line, char* out) {
-  if (prepared.plan.usable && !CouldMakeMarker(line)) return ExpandByPlan(prepared.plan, line, out);
+  if (PlanHolds(prepared, line)) return ExpandByPlan(prepared.plan, line, out);
+  return ExpandStepwise(prepared, line, out);
+}
+
+std::size_t ExpandStepwise(const PreparedTemplate& prepared, const DataLine& line, char* out) {
   // Each replacement runs over what the ones before it put in.
   std::memcpy(out, prepared.text, prepared.length + 1);
   std::size_t length = prepared.length;

@@ -40,7 +40,16 @@ bool HideField(DataLine& line, int index);
 
 // Expands the prepared template for `line` into `out` (kExpandedSize bytes) and returns its
 // length, or, as soon as a replacement would make the line being expanded longer than 1000
-// characters, that length (over kMaxLine; `out` is then not usable).
+// characters, that length (over kMaxLine; `out` is then not usable): by the template's plan
+// where it holds, else by the replacements one by one.
 std::size_t ExpandLine(const PreparedTemplate& prepared, const DataLine& line, char* out);
+
+// Whether the template's plan holds for `line`: the template has one, and no value that the
+// plan puts in could begin a marker. It reads only those values (see ExpansionPlan::Uses),
+// so a line may leave the others unmade until the plan fails.
+bool PlanHolds(const PreparedTemplate& prepared, const DataLine& line);
+
+// ExpandLine by the replacements one by one; every value of `line` is made.
+std::size_t ExpandStepwise(const PreparedTemplate& prepared, const DataLine& line, char* out);
 
 }  // namespace digestor

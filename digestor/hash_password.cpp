@@ -46,10 +46,15 @@ VariantChecksum ComputeVariantChecksum() {
           KitUpdateCrc32(kCrc32Start, work, static_cast<std::uint32_t>(std::strlen(work)))};
 }
 
+HashStatus CheckHashable(const VariantChecksum& variant, std::size_t length) {
+  if (length > kMaxPassword) return HashStatus::kPasswordTooLong;
+  return variant.status;
+}
+
 HashStatus HashWithVariant(const VariantChecksum& variant, const char* password,
                            std::size_t length, char (&hash)[kHashTextSize]) {
-  if (length > kMaxPassword) return HashStatus::kPasswordTooLong;
-  if (variant.status != HashStatus::kDone) return variant.status;
+  if (const HashStatus status = CheckHashable(variant, length); status != HashStatus::kDone)
+    return status;
   // The second checksum takes the upper-cased password's bytes alone, not the "|" and the
   // first checksum's digits that follow it in the work buffer.
   char work[kWorkSize];

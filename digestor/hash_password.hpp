@@ -24,6 +24,10 @@ struct VariantChecksum {
 };
 VariantChecksum ComputeVariantChecksum();
 
+// Whether a password of `length` characters can be hashed with `variant`: kDone, or the
+// refusal that HashWithVariant would give.
+HashStatus CheckHashable(const VariantChecksum& variant, std::size_t length);
+
 // Writes the hash text of `password` (of `length` characters, not changed) into `hash`,
 // chained from `variant`. A password or variant text that does not fit is refused, the
 // password first: `hash` is then left alone.

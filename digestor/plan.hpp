@@ -34,8 +34,9 @@ inline constexpr Step kSteps[kStepCount] = {
 // list of pieces, each a stretch of the template's own text or the value of one replacement.
 //
 // Worked out with the values as opaque placeholders, it holds for every data line whose
-// fields and hidden forms cannot begin a marker (no "$" in them followed by "P" and a digit
-// 1 to 5, or cut off by the value's end before that is settled; hash texts hold no "$"),
+// fields and hidden forms that the plan puts in cannot begin a marker (no "$" in them
+// followed by "P" and a digit 1 to 5, or cut off by the value's end before that is settled;
+// hash texts hold no "$"; a value that is never put in cannot bring in a marker),
 // provided that no "$" of the template ever stands so close before a placeholder that the
 // placeholder's text could complete a marker behind it ("$P" directly before "$P1#", say).
 // Then every marker that the replacements meet is template text, the same on every line.
@@ -53,6 +54,9 @@ struct ExpansionPlan {
   char literal[kLineSize + kCopyBlock];  // room behind the text for the block copies
   std::size_t preparedLength = 0;
   int counts[kStepCount] = {};  // how many markers each replacement replaces
+
+  // Whether the plan puts in the value of replacement `step`.
+  bool Uses(int step) const { return counts[step] > 0; }
 };
 
 // Works out the plan of the prepared template `text` (of `length` characters, at most 1000).

@@ -28,12 +28,18 @@ bool WriteLine(char* text, std::size_t length) {
   return tool::WriteOutput(text, length + 1);
 }
 
-// Fields, hash texts and hidden forms of a data line, then the expanded template.
-int ExpandDataLine(Run& run, const char* first, const char* end, int lineNumber) {
+// Checks that every field of the data line can be hashed, then makes the hash texts and
+// hidden forms that the expansion takes: with `all` every one, else those that the
+// template's plan puts in.
+int MakeValues(Run& run, bool all, int lineNumber) {
   DataLine& data = run.data;
-  ReadFields(first, end, data);
+  const ExpansionPlan& plan = run.prepared.plan;
   for (int i = 0; i < kFieldCount; ++i) {
-    switch (HashWithVariant(run.variant, data.fields[i], data.fieldLengths[i], data.hashes[i])) {
+    const HashStatus status =
+        all || plan.Uses(i)
+            ? HashWithVariant(run.variant, data.fields[i], data.fieldLengths[i], data.hashes[i])
+            : CheckHashable(run.variant, data.fieldLengths[i]);
+    switch (status) {
       case HashStatus::kDone:
         break;
       case HashStatus::kPasswordTooLong:
@@ -45,13 +51,29 @@ int ExpandDataLine(Run& run, const char* first, const char* end, int lineNumber)
     }
   }
   for (int i = 0; i < kFieldCount; ++i) {
+    if (!all && !plan.Uses(kFieldCount + i)) continue;
     if (!HideField(data, i)) {
       tool::Say(messages::kHiddenTooLong, i + 1, lineNumber, run.inputFile);
       return kExitHiddenTooLong;
     }
   }
-  const std::size_t length =
-      run.prepared.fits ? ExpandLine(run.prepared, data, run.expanded) : kMaxLine + 1;
+  return kExitTemplateDone;
+}
+
+// Fields, hash texts and hidden forms of a data line, then the expanded template.
+int ExpandDataLine(Run& run, const char* first, const char* end, int lineNumber) {
+  ReadFields(first, end, run.data);
+  const PreparedTemplate& prepared = run.prepared;
+  int code = MakeValues(run, !prepared.plan.usable, lineNumber);
+  if (code != kExitTemplateDone) return code;
+  std::size_t length = kMaxLine + 1;  // a template over 1000 characters never fits
+  if (PlanHolds(prepared, run.data)) {
+    length = ExpandByPlan(prepared.plan, run.data, run.expanded);
+  } else if (prepared.fits) {
+    if (prepared.plan.usable) code = MakeValues(run, true, lineNumber);  // the rest of them
+    if (code != kExitTemplateDone) return code;
+    length = ExpandStepwise(prepared, run.data, run.expanded);
+  }
   if (length > kMaxLine) {
     tool::Say(messages::kLineTooLong, lineNumber, run.inputFile);
     return kExitLineTooLong;

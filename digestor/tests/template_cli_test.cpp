@@ -53,6 +53,7 @@ TEST(DigestorTemplate, ReplacementOrder) {
       {"a field holding $P2 gets P2", "x$P2y Two", "$P1", "xTwoy"},
       {"a field holding $P1# gets no hash", "one $P1#", "$P2", "$P1#"},
       {"a field P3 holding $P1 keeps it", "one Two $P1", "$P3", "$P1"},
+      {"a field not in the template brings in nothing", "one $P3 three", "$P1|$P3", "one|three"},
       {"template-only texts in a field stay", "$Version `q` $Hash $NewLine",
        "$P1|$P2|$P3|$P4", "$Version|`q`|$Hash|$NewLine"},
       {"field case kept, hash case-free", "oNe", "$P1 $P1#", "oNe " + h1},
