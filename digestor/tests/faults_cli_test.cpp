@@ -67,5 +67,21 @@ TEST(DigestorFaults, RunningOutOfMemoryForTheReplacementScratchEndsWith255) {
   EXPECT_EQ(r.err, "KITSTR01(55): Malloc of 10000 bytes failed...\n");
 }
 
+TEST(DigestorFaults, RunningOutOfMemoryForTheEscapeOfAHiddenFormEndsWith255) {
+  if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
+  kittest::ScratchDir dir;
+  std::string lead;
+  const std::string plain = FieldHiddenAs("q\"r", lead);
+  ASSERT_NE(plain, "");
+  // The template needs no replacement of its own; escaping the hidden form needs the block.
+  const std::string list = dir.Write("list", "\"" + plain + "\"\n");
+  kittest::Run run;
+  run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_FAIL_SIZE", "10000"}};
+  const auto r = Digestor({"@" + list, "[$P1*]"}, std::nullopt, run);
+  EXPECT_EQ(r.exitCode, 255);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "KITSTR01(55): Malloc of 10000 bytes failed...\n");
+}
+
 }  // namespace
 }  // namespace digestor_test

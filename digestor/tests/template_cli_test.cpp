@@ -65,17 +65,6 @@ TEST(DigestorTemplate, ReplacementOrder) {
   }
 }
 
-// A field to put in double quotes whose hidden form is `lead` and then `tail` (found by
-// undoing the hiding of candidates: leads of growing length move the tail along the key
-// stream); empty when none fits.
-std::string FieldHiddenAs(const std::string& tail, std::string& lead) {
-  for (lead = "a"; lead.size() < 40; lead += "a") {
-    const std::string plain = PlainFor(lead + tail);
-    if (plain.find_first_of("\"\n;~$") == std::string::npos) return plain;
-  }
-  return "";
-}
-
 TEST(DigestorTemplate, HashTextCanCompleteAFieldMarker) {
   // "$P" before "$P1#": a hash text that begins with a digit 1 to 5 makes "$P1" to "$P5",
   // which the field replacements then fill in.
