@@ -19,7 +19,7 @@ LineKind ClassifyLine(char* line, char*& first, char*& end) {
   if (char* comment = std::strstr(line, ";;"); comment != nullptr) end = comment;
   while (end > line && IsWhite(end[-1])) --end;
   *end = '\0';
-  first = const_cast<char*>(SkipWhite(line, end));
+  first = line + (SkipWhite(line, end) - line);
   if (first == end || *first == ';') return LineKind::kSkipped;
   return *first == '~' ? LineKind::kCopy : LineKind::kData;
 }
