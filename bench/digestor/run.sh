@@ -25,7 +25,9 @@ cleanup() {
 trap cleanup EXIT
 
 base="${DIGESTOR_BASE:-}"
+base_name="$base"
 if [ -z "$base" ]; then
+  base_name="the build of 92703fb"
   base_tree="$work/base-tree"
   git -C "$root" worktree add --detach "$base_tree" 92703fb >/dev/null 2>&1
   cmake -S "$base_tree" -B "$work/base-build" -DCMAKE_BUILD_TYPE=Release -DKIT_BUILD_TESTS=OFF \
@@ -52,7 +54,7 @@ seconds() {  # seconds() CMD...: wall seconds of one run, output thrown away
 }
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
-echo "== template mode, 1,000,000 lines: this build against $(basename "$(dirname "$(dirname "$base")")")"
+echo "== template mode, 1,000,000 lines: this build against $base_name"
 for t in 0 1; do
   "$base" "@$work/lines" "${templates[$t]}" >"$work/base.out"
   "$bin/digestor" "@$work/lines" "${templates[$t]}" >"$work/new.out"
