@@ -2,6 +2,8 @@
 // CRC-16/ARC computed here from the build settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ctime>
 #include <utility>
 
@@ -230,6 +232,9 @@ TEST(Quotidia, ClosedStandardDescriptors) {
       {{2}, 0, Expected(4711, 1, 2, 95), ""},
   };
   for (const auto& c : cases) {
+    // valgrind itself does not start without its standard error.
+    const bool closesErr = std::find(c.closed.begin(), c.closed.end(), 2) != c.closed.end();
+    if (closesErr && kittest::UnderValgrind()) continue;
     kittest::Run run;
     run.beforeExec = [closed = c.closed] {
       for (int fd : closed) close(fd);
