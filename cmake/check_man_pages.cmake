@@ -1,6 +1,9 @@
-# Renders every man page of the project with groff and fails on any warning.
-file(GLOB_RECURSE pages ${SOURCE_DIR}/*.1 ${SOURCE_DIR}/*.3)
-list(FILTER pages EXCLUDE REGEX "/build[^/]*/")
+# Renders every man page of the project, as the build configured it, with groff and fails on
+# any warning.
+file(GLOB_RECURSE pages ${PAGES_DIR}/*.1 ${PAGES_DIR}/*.3)
+if(NOT pages)
+  message(FATAL_ERROR "no man pages under ${PAGES_DIR}")
+endif()
 foreach(page IN LISTS pages)
   execute_process(COMMAND groff -t -man -ww -z ${page}
     RESULT_VARIABLE failed ERROR_VARIABLE warnings OUTPUT_QUIET)

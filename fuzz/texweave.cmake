@@ -1,2 +1,2 @@
-kit_add_fuzzer(texweave_rules_fuzz SOURCES texweave_rules_fuzz.cpp LIBS texweave_core)
-kit_add_fuzzer(texweave_run_fuzz SOURCES texweave_run_fuzz.cpp LIBS texweave_core)
+kit_add_fuzzer(texweave_rules_fuzz SOURCES texweave_rules_fuzz.cpp LIBS texweave::core)
+kit_add_fuzzer(texweave_run_fuzz SOURCES texweave_run_fuzz.cpp LIBS texweave::core)

@@ -57,39 +57,40 @@ void ChangeEngine::ReadyChanges(ChangeList& list) {
   changesReady_ = true;
 }
 
-void ChangeEngine::ApplyChanges(RunState& state, std::string& line, RuleObserver* observer) {
-  ReadyChanges(state.changes);
+void ChangeEngine::ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer) {
+  ReadyChanges(changes);
   changes_.Apply(line, observer);
 }
 
-bool ChangeEngine::ChangesTouch(RunState& state, std::string_view line) {
-  ReadyChanges(state.changes);
+bool ChangeEngine::ChangesTouch(ChangeList& changes, std::string_view line) {
+  ReadyChanges(changes);
   return changes_.Touches(line);
 }
 
-void ChangeEngine::FillReferences(RunState& state, std::string& line) {
-  Follow(state.changes);
+void ChangeEngine::FillReferences(ChangeList& changes, const Counters& counters,
+                                  const DateTexts& dates, std::string& line) {
+  Follow(changes);
   if (!referencesReady_) {
     // The built-in values come first and are not counted.
     references_.Assign({
-        {"<$Level?>", state.levelText},
-        {"<$Margin?>", state.marginText},
-        {"<$Date?>", state.dates.date},
-        {"<$Time?>", state.dates.time},
-        {"<$IpfTime?>", state.dates.ipfTime},
-        {"<$IpfTimeVersion?>", state.dates.ipfTimeVersion},
+        {"<$Level?>", counters.level.Text()},
+        {"<$Margin?>", counters.margin.Text()},
+        {"<$Date?>", dates.date},
+        {"<$Time?>", dates.time},
+        {"<$IpfTime?>", dates.ipfTime},
+        {"<$IpfTimeVersion?>", dates.ipfTimeVersion},
     });
-    for (ChangeEntry* entry = state.changes.Head(); entry != nullptr; entry = entry->next) {
+    for (ChangeEntry* entry = changes.Head(); entry != nullptr; entry = entry->next) {
       AddReference(*entry);
     }
     references_.Settle();
     referencesReady_ = true;
-    referencesCounters_ = state.countersGeneration;
+    referencesCounters_ = counters.Generation();
   }
-  if (referencesCounters_ != state.countersGeneration) {
-    references_.SetTo(kLevelRule, state.levelText);
-    references_.SetTo(kMarginRule, state.marginText);
-    referencesCounters_ = state.countersGeneration;
+  if (referencesCounters_ != counters.Generation()) {
+    references_.SetTo(kLevelRule, counters.level.Text());
+    references_.SetTo(kMarginRule, counters.margin.Text());
+    referencesCounters_ = counters.Generation();
   }
   references_.Apply(line);
 }

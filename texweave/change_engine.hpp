@@ -4,15 +4,17 @@
 // change list, entry by entry as the list changes, and with the counters.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "change_list.hpp"
+#include "counters.hpp"
+#include "date_texts.hpp"
 #include "rule_set.hpp"
-#include "run_state.hpp"
 
 namespace texweave {
 
-// Follows the change list of the state it is first used with, as that list's observer.
+// Follows the change list that it is first used with, as that list's observer.
 // REQUIRES: the list outlives the engine.
 class ChangeEngine final : public ChangeListObserver {
  public:
@@ -22,11 +24,12 @@ class ChangeEngine final : public ChangeListObserver {
   ChangeEngine& operator=(const ChangeEngine&) = delete;
 
   // Every change entry in list order; blank-line entries fill blank lines.
-  void ApplyChanges(RunState& state, std::string& line, RuleObserver* observer);
+  void ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer);
   // Whether ApplyChanges would change `line` or count anything.
-  bool ChangesTouch(RunState& state, std::string_view line);
+  bool ChangesTouch(ChangeList& changes, std::string_view line);
   // The built-in values "<$Level?>" and its kin, then each entry's reference "<$From>".
-  void FillReferences(RunState& state, std::string& line);
+  void FillReferences(ChangeList& changes, const Counters& counters, const DateTexts& dates,
+                      std::string& line);
 
   void Appended(ChangeEntry& entry) override;
   void Removing(ChangeEntry& entry) override;

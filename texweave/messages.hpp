@@ -1,7 +1,6 @@
 #pragma once
 // Every text that TEXWEAVE prints, word for word. "\xAE" and "\xAF" are single bytes, the
 // guillemets of the PC code pages.
-#include <cstdio>
 #include <string_view>
 
 namespace texweave::text {
@@ -48,6 +47,9 @@ inline constexpr char kWriteErrorOutput[] =
 inline constexpr char kOutOfMemory[] = "ERROR: Not enough memory to go on\a\a\n\n";
 inline constexpr char kBadSourceDateEpoch[] =
     "ERROR: SOURCE_DATE_EPOCH \"%s\" is not a whole number of seconds\a\a\n\n";
+inline constexpr char kSourceDateEpochOutOfRange[] =
+    "ERROR: SOURCE_DATE_EPOCH \"%s\" is out of range\a\a\n\n";
+inline constexpr char kWriteErrorStdout[] = "ERROR: Write error on standard output\a\a\n\n";
 
 // The changes file and in-line definitions.
 inline constexpr char kCannotOpenChanges[] = "ERROR: Can't open the definition file \"%s\"\a\n";
@@ -79,10 +81,5 @@ inline constexpr char kChangesHead[] = "CHANGES\n~~~~~~~\n";
 inline constexpr char kChangeUseHead[] = "\t%4lld x \"";
 inline constexpr char kChangeUseTail[] = "\"\n";
 inline constexpr char kTotals[] = "%s changes made to %s.  %s lines out of %s processed.\n\n";
-
-// Writes `bytes` as they are, NUL bytes included.
-inline void Put(std::FILE* stream, std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stream);
-}
 
 }  // namespace texweave::text

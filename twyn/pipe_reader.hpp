@@ -3,21 +3,22 @@
 // file and then to the initial standard error, in the order read, until end of file.
 #include <cstddef>
 
+#include "setup_capture.hpp"
+
 namespace twyn {
 
-inline constexpr std::size_t kReadChunkBytes = 64 * 1024;     // one read takes up to this much
+struct Capture;
+
+// One read takes up to this much: as much as the enlarged pipe holds, so that a command
+// writing at full speed costs one read and one write to each side per pipe's worth.
+inline constexpr std::size_t kReadChunkBytes = kPipeBytes;
 inline constexpr std::size_t kReaderStackBytes = 256 * 1024;  // formatted output needs headroom
-inline constexpr int kMaxWriteFailureReports = 10;            // file write failures shown per run
 
-// The thread's body. `fileArgument` is the output-file argument less its "#": a leading "+"
-// asks for append mode.
-void PipeReader(const char* fileArgument);
+// The thread's body.
+void PipeReader(Capture& capture);
 
-// Starts PipeReader on a detached thread. False with errno set when it cannot be started.
-bool StartPipeReader(const char* fileArgument);
-
-// Reports a failed write to the output file, at most kMaxWriteFailureReports times a run
-// unless `always` (the final flush and close).
-void ReportWriteFailure(bool always = false);
+// Starts PipeReader on a detached thread that shares the capture. False with errno set when
+// it cannot be started.
+bool StartPipeReader(Capture& capture);
 
 }  // namespace twyn

@@ -1,7 +1,7 @@
 #include "run_command.hpp"
 
 #include <cerrno>
-#include <csignal>
+#include <ctime>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,15 +13,15 @@ extern char** environ;
 namespace twyn {
 namespace {
 
-struct sigaction g_initialPipe;
-struct sigaction g_initialInterrupt;
-struct sigaction g_initialQuit;
+// How often the wait looks at the shell even without SIGCHLD (which twyn may have been
+// started with ignored).
+constexpr long kWaitTickNs = 100'000'000;
 
-void Ignore(int signal, struct sigaction* previous) {
+void Ignore(int signal) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(signal, &ignore, previous);
+  sigaction(signal, &ignore, nullptr);
 }
 
 // The command starts with the default action for each signal that twyn ignores only for its
@@ -30,48 +30,71 @@ void AddDefault(sigset_t& set, int signal, const struct sigaction& initial) {
   if (initial.sa_handler != SIG_IGN) sigaddset(&set, signal);
 }
 
+// The signals that WaitCommand takes: the shell's end and the two that it passes on.
+sigset_t WaitedSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGCHLD);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
 }  // namespace
 
-void IgnoreBrokenPipes() { Ignore(SIGPIPE, &g_initialPipe); }
+InitialSignals TakeOverSignals() {
+  InitialSignals initial;
+  sigaction(SIGPIPE, nullptr, &initial.brokenPipe);
+  sigaction(SIGINT, nullptr, &initial.interrupt);
+  sigaction(SIGQUIT, nullptr, &initial.quit);
+  const sigset_t waited = WaitedSignals();
+  pthread_sigmask(SIG_BLOCK, &waited, &initial.mask);
+  return initial;
+}
 
-CommandRun StartCommand(const char* commandLine) {
-  Ignore(SIGINT, &g_initialInterrupt);
-  Ignore(SIGQUIT, &g_initialQuit);
+CommandRun StartCommand(const std::string& commandLine, const InitialSignals& initial) {
+  Ignore(SIGINT);
+  Ignore(SIGQUIT);
 
   sigset_t defaults;
   sigemptyset(&defaults);
-  AddDefault(defaults, SIGPIPE, g_initialPipe);
-  AddDefault(defaults, SIGINT, g_initialInterrupt);
-  AddDefault(defaults, SIGQUIT, g_initialQuit);
+  AddDefault(defaults, SIGPIPE, initial.brokenPipe);
+  AddDefault(defaults, SIGINT, initial.interrupt);
+  AddDefault(defaults, SIGQUIT, initial.quit);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setsigmask(&attributes, &initial.mask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   char shell[] = "sh";
   char runOne[] = "-c";
-  char* argv[] = {shell, runOne, const_cast<char*>(commandLine), nullptr};
+  char* argv[] = {shell, runOne, const_cast<char*>(commandLine.c_str()), nullptr};
   CommandRun run;
   if (posix_spawn(&run.pid, "/bin/sh", nullptr, &attributes, argv, environ) != 0) run.pid = -1;
   posix_spawnattr_destroy(&attributes);
   return run;
 }
 
-int WaitCommand(const CommandRun& run) {
+int WaitCommand(const CommandRun& run, const InitialSignals& initial) {
   int result = kExitCannotStart;
   if (run.pid > 0) {
-    int status = 0;
-    pid_t done;
-    while ((done = waitpid(run.pid, &status, 0)) < 0 && errno == EINTR) {
-    }
-    if (done == run.pid && WIFEXITED(status)) {
-      result = WEXITSTATUS(status);
-    } else if (done == run.pid) {
-      result = kExitCommandSignalled;
+    const sigset_t waited = WaitedSignals();
+    while (true) {
+      int status = 0;
+      const pid_t done = waitpid(run.pid, &status, WNOHANG);
+      if (done == run.pid) {
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : kExitCommandSignalled;
+        break;
+      }
+      if (done < 0 && errno != EINTR) break;
+      const timespec tick{0, kWaitTickNs};
+      const int signal = sigtimedwait(&waited, nullptr, &tick);
+      if (signal == SIGTERM || signal == SIGHUP) kill(run.pid, signal);
     }
   }
-  sigaction(SIGINT, &g_initialInterrupt, nullptr);
-  sigaction(SIGQUIT, &g_initialQuit, nullptr);
+  sigaction(SIGINT, &initial.interrupt, nullptr);
+  sigaction(SIGQUIT, &initial.quit, nullptr);
   return result;
 }
 

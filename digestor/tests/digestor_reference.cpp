@@ -3,8 +3,10 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "kitlib.h"
+#include "tool.hpp"
 
 namespace digestor_test {
 namespace {
@@ -46,6 +48,14 @@ std::string PlainFor(const std::string& hidden) {
   return plain;
 }
 
+std::string FieldHiddenAs(const std::string& tail, std::string& lead) {
+  for (lead = "a"; lead.size() < 40; lead += "a") {
+    const std::string plain = PlainFor(lead + tail);
+    if (plain.find_first_of("\"\n;~$") == std::string::npos) return plain;
+  }
+  return "";
+}
+
 std::string Report(const std::string& upperPassword, const std::string& hash) {
   return "DIGESTOR Version 94.245\n~~~~~~~~~~~~~~~~~~~~~~~\nPASSWORD = \"" + upperPassword +
          "\"\nHASH     = " + hash + "\n";
@@ -53,10 +63,9 @@ std::string Report(const std::string& upperPassword, const std::string& hash) {
 
 kittest::Result Digestor(const std::vector<std::string>& args,
                          const std::optional<std::string>& variant, kittest::Run run) {
-  run.args = args;
-  run.noInput = true;
+  static const kittest::Tool digestor(DIGESTOR_PATH, {{TEST_VARIANT_NAME, std::nullopt}});
   run.env[TEST_VARIANT_NAME] = variant;
-  return kittest::RunProgram(DIGESTOR_PATH, run);
+  return digestor.Run(args, std::move(run));
 }
 
 }  // namespace digestor_test

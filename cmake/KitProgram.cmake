@@ -1,0 +1,42 @@
+# kit_add_program(NAME
+#   STAGES sources...        the program's stages, built as the library NAME_core
+#   LIBS targets...          what the stages link (kit::tool always)
+#   [INCLUDES dirs...]       further include folders of the stages (generated headers)
+#   [UNIT_TESTS sources...]  tests of the stages, linked with NAME_core: NAME_unit_test
+#   [CLI_TESTS sources...]   tests that run the built program: NAME_cli_test
+#   [TEST_LIBS targets...])  what both test binaries link besides
+# Defines the program from its folder's main.cpp, installs it with its man page NAME.1 (the
+# suite's version filled in), and registers its tests.
+function(kit_add_program name)
+  cmake_parse_arguments(ARG "" "" "STAGES;LIBS;INCLUDES;UNIT_TESTS;CLI_TESTS;TEST_LIBS" ${ARGN})
+  add_library(${name}_core STATIC ${ARG_STAGES})
+  add_library(${name}::core ALIAS ${name}_core)
+  target_include_directories(${name}_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
+  target_link_libraries(${name}_core PUBLIC ${ARG_LIBS} kit::tool)
+  kit_warnings(${name}_core)
+
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${name}::core)
+  kit_warnings(${name})
+
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  kit_add_man_page(${name}.1 1)
+
+  if(KIT_BUILD_TESTS)
+    if(ARG_UNIT_TESTS)
+      kit_add_test(${name}_unit_test SOURCES ${ARG_UNIT_TESTS} LIBS ${name}::core ${ARG_TEST_LIBS})
+    endif()
+    if(ARG_CLI_TESTS)
+      kit_add_test(${name}_cli_test SOURCES ${ARG_CLI_TESTS} LIBS ${ARG_TEST_LIBS}
+        PROGRAMS ${name})
+    endif()
+  endif()
+endfunction()
+
+# kit_add_man_page(PAGE SECTION): fills the suite's version into the page's head line
+# (@PROJECT_VERSION@) and installs it in that section.
+function(kit_add_man_page page section)
+  set(configured ${PROJECT_BINARY_DIR}/man/man${section}/${page})
+  configure_file(${page} ${configured} @ONLY)
+  install(FILES ${configured} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endfunction()

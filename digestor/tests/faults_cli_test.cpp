@@ -1,0 +1,84 @@
+// Hostile input and an exhausted machine: template mode ends with its message and exit code,
+// and never crashes or hangs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "digestor_reference.hpp"
+#include "scratch_dir.hpp"
+
+namespace digestor_test {
+namespace {
+
+TEST(DigestorFaults, ADirectoryAsInputFileIsAReadErrorOnLine1) {
+  kittest::ScratchDir dir;
+  const auto r = Digestor({"@" + dir.path().string(), "$P1"});
+  EXPECT_EQ(r.exitCode, 155);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "ERROR: Read error on line 1 of \"" + dir.path().string() + "\"\a\a\n\n");
+}
+
+TEST(DigestorFaults, AnInputPathThroughAFileCannotBeOpened) {
+  kittest::ScratchDir dir;
+  const std::string file = dir.Write("plain", "x\n");
+  const auto r = Digestor({"@" + file + "/inside", "$P1"});
+  EXPECT_EQ(r.exitCode, 82);
+  EXPECT_EQ(r.err, "ERROR: Can open the input file \"" + file + "/inside\"\a\a\n\n");
+}
+
+TEST(DigestorFaults, CarriageReturnLineEndsGiveTheSameLines) {
+  kittest::ScratchDir dir;
+  const std::string unix = dir.Write("unix", "alice one\n~copy\nbob two\n");
+  const std::string dos = dir.Write("dos", "alice one\r\n~copy\r\nbob two\r\n");
+  const auto a = Digestor({"@" + unix, "$P1=$P2#"});
+  const auto b = Digestor({"@" + dos, "$P1=$P2#"});
+  EXPECT_EQ(a.exitCode, 0);
+  EXPECT_EQ(b.exitCode, 0);
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST(DigestorFaults, AMegabyteLineIsReadInPiecesAndEveryByteValueIsSurvived) {
+  kittest::ScratchDir dir;
+  std::string words;
+  while (words.size() < 1000000) words += "w ";
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) {
+    bytes += static_cast<char>(b);
+    if (b % 50 == 0) bytes += ' ';  // fields short enough to be hashed
+  }
+  const std::string list = dir.Write("list", words + "\n" + bytes + "\n");
+  const auto r = Digestor({"@" + list, "[$P1]"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // Each 1000-character piece is a data line of its own; the byte line splits at its
+  // white space and gives its own first field.
+  EXPECT_EQ(r.out.substr(0, 8), "[w]\n[w]\n");
+  EXPECT_EQ(r.err, "");
+}
+
+// The scratch block of the replacements is obtained on the run's first need: for a
+// replacement in the template, or for the escape of a hidden form.
+TEST(DigestorFaults, RunningOutOfMemoryForTheReplacementScratchEndsWith255) {
+  if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
+  std::string lead;
+  const std::string quoted = FieldHiddenAs("q\"r", lead);
+  ASSERT_NE(quoted, "");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"alice pw\n", "u=$P1 `x`"},
+      {"\"" + quoted + "\"\n", "[$P1*]"},  // no replacement in the template itself
+  };
+  for (const auto& [line, templ] : cases) {
+    kittest::ScratchDir dir;
+    const std::string list = dir.Write("list", line);
+    kittest::Run run;
+    run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_FAIL_SIZE", "10000"}};
+    const auto r = Digestor({"@" + list, templ}, std::nullopt, run);
+    EXPECT_EQ(r.exitCode, 255) << templ;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "KITSTR01(55): Malloc of 10000 bytes failed...\n") << templ;
+  }
+}
+
+}  // namespace
+}  // namespace digestor_test

@@ -1,0 +1,17 @@
+#include "tool.hpp"
+
+#include <utility>
+
+namespace kittest {
+
+Tool::Tool(std::string program, Env env) : program_(std::move(program)), env_(std::move(env)) {}
+
+Result Tool::Run(std::vector<std::string> args, kittest::Run run) const {
+  run.args = std::move(args);
+  if (run.cwd.empty()) run.cwd = dir_.path().string();
+  if (run.input.empty()) run.noInput = true;
+  for (const auto& [name, value] : env_) run.env.try_emplace(name, value);
+  return RunProgram(program_, run);
+}
+
+}  // namespace kittest

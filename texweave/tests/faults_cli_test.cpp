@@ -1,0 +1,119 @@
+// Hostile input and an exhausted machine: texweave ends with its message and exit code, never
+// crashes or hangs, and loses no byte of a line.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "texweave_run.hpp"
+
+namespace texweave_test {
+namespace {
+
+const char kAtoB[] = "$DefineTextChange \"a\" \"b\"\n";
+
+// Runs ch in out with every heap request of `size` bytes failing from outside, first letting
+// none of them through, then one, two ... (up to `tries`), and returns the first run that
+// ended with 249: the requests of that size before the change list's are someone else's.
+std::optional<Outcome> FirstListFailure(Texweave& tw, const std::string& changes,
+                                        const std::string& input, int size, int tries) {
+  for (int skip = 0; skip < tries; ++skip) {
+    tw.dir().Write("ch", changes);
+    tw.dir().Write("in", input);
+    const Outcome o = tw.RunArgs({"ch", "in", "out"},
+                                 {{"LD_PRELOAD", KITTEST_FAULTS},
+                                  {"KITTEST_FAIL_SIZE", std::to_string(size)},
+                                  {"KITTEST_FAIL_SKIP", std::to_string(skip)}});
+    if (o.code == 249) return o;
+  }
+  return std::nullopt;
+}
+
+TEST(Faults, ACountedAllocationFailedFromOutsideEndsWith249) {
+  if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
+  // The second entry's From text takes the program's only request of 778 bytes that is
+  // counted; the requests of that size before it are copies of the line.
+  const std::string from(777, 'F');
+  Texweave tw;
+  const std::optional<Outcome> o = FirstListFailure(
+      tw, std::string(kAtoB) + "$DefineTextChange \"" + from + "\" \"x\"\n", "a\n", 778, 6);
+  ASSERT_TRUE(o);
+  // Entry, From and To of the first definition, the entry of the second, then its From.
+  EXPECT_EQ(o->err, "ERROR: malloc() #5 failed trying to allocate 778 bytes of memory.\a\n");
+  EXPECT_EQ(o->out, "");
+  EXPECT_FALSE(o->file);
+}
+
+TEST(Faults, TheIndexOfTheChangeListFailingToGrowEndsWith249) {
+  if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
+  // The ninth entry doubles the index from 16 to 32 slots: one request of 256 bytes, after
+  // the ninth entry's three counted requests (#25 to #27). The index is not counted itself,
+  // so the message names #28, the number the next counted request would have had.
+  std::string changes;
+  for (int i = 0; i < 9; ++i) changes += "$DefineTextChange /f" + std::to_string(i) + "/ /t/\n";
+  Texweave tw;
+  const std::optional<Outcome> o = FirstListFailure(tw, changes, "f1\n", 256, 8);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->err, "ERROR: malloc() #28 failed trying to allocate 256 bytes of memory.\a\n");
+  EXPECT_EQ(o->out, "");
+  EXPECT_FALSE(o->file);
+}
+
+TEST(Faults, ADirectoryAsTheInputFileIsAReadError) {
+  Texweave tw;
+  tw.dir().Write("ch", kAtoB);
+  const Outcome o = tw.RunArgs({"ch", ".", "out"});
+  EXPECT_EQ(o.code, 248);
+  EXPECT_EQ(o.err, "ERROR: Read error on the input file \".\"\a\a\n\n");
+}
+
+TEST(Faults, EveryByteValueAndCrlfLineEndsPassThrough) {
+  std::string line;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\n') line += static_cast<char>(b);
+  }
+  line += "end";
+  Texweave tw;
+  const Outcome o = tw.Run(kAtoB, line + "\r\n" + line + "\r\n");
+  EXPECT_EQ(o.code, 0);
+  std::string expected = line;
+  expected[static_cast<std::size_t>('a') - 1] = 'b';  // the one 'a' among the byte values
+  ASSERT_TRUE(o.file);
+  EXPECT_EQ(*o.file, expected + "\n" + expected + "\n");
+}
+
+TEST(Faults, AHundredMegabyteLineIsCopiedWholeInPieces) {
+  // Under valgrind a megabyte shows the same.
+  const std::size_t pieces = kittest::UnderValgrind() ? 1000 : 100000;
+  Texweave tw;
+  const Outcome o = tw.Run(kAtoB, std::string(pieces * 1000, 'a') + "\n");
+  EXPECT_EQ(o.code, 0);
+  ASSERT_TRUE(o.file);
+  // The last piece holds 1000 characters, so the newline comes alone as an empty line.
+  ASSERT_EQ(o.file->size(), pieces * 1001 + 1);
+  std::string expected;
+  expected.reserve(pieces * 1001 + 1);
+  for (std::size_t i = 0; i < pieces; ++i) expected.append(1000, 'b').push_back('\n');
+  expected.push_back('\n');
+  EXPECT_TRUE(*o.file == expected);
+}
+
+TEST(Faults, AHundredThousandDefinitionsAndRepeatedRedefinitions) {
+  std::string changes;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string n = std::to_string(i);
+    changes += "$DefineTextChange \"[w" + n + "]\" \"v" + n + "\"\n";
+  }
+  for (int i = 0; i < 100000; ++i) {
+    changes += "$DefineTextChange \"x\" \"y" + std::to_string(i) + "\"\n";
+  }
+  Texweave tw;
+  const Outcome o = tw.Run(changes, "x [w99999] [w0]\n");
+  EXPECT_EQ(o.code, 0);
+  ASSERT_TRUE(o.file);
+  EXPECT_EQ(*o.file, "y99999 v99999 v0\n");
+  EXPECT_EQ(o.out, "CHANGES\n~~~~~~~\n\t   1 x \"[w0]\"\n\t   1 x \"[w99999]\"\n\t   1 x \"x\"\n\n");
+}
+
+}  // namespace
+}  // namespace texweave_test
