@@ -57,14 +57,15 @@ void ChangeEngine::ReadyChanges(ChangeList& list) {
   changesReady_ = true;
 }
 
-void ChangeEngine::ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer) {
+void ChangeEngine::ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer,
+                                std::size_t from) {
   ReadyChanges(changes);
-  changes_.Apply(line, observer);
+  changes_.Apply(line, observer, from);
 }
 
-bool ChangeEngine::ChangesTouch(ChangeList& changes, std::string_view line) {
+bool ChangeEngine::ChangesTouch(ChangeList& changes, std::string_view line, std::size_t& from) {
   ReadyChanges(changes);
-  return changes_.Touches(line);
+  return changes_.Touches(line, &from);
 }
 
 void ChangeEngine::FillReferences(ChangeList& changes, const Counters& counters,

@@ -1,5 +1,7 @@
 #include "copy_text.hpp"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include <sys/stat.h>
@@ -47,6 +49,32 @@ std::size_t TrimLine(std::string& line) {
   return first;
 }
 
+// Whether `piece` is a whole line that the loop would write as it stands unless a change
+// touches it: it ends with its newline and no white space before it, and it cannot be a
+// directive, which begins with "<" or "$" after its leading white space.
+bool PlainLine(std::string_view piece) {
+  const std::size_t n = piece.size();
+  if (n < 2 || piece[n - 1] != '\n' || IsWhite(piece[n - 2])) return false;
+  std::size_t first = 0;
+  while (IsWhite(piece[first])) ++first;
+  return piece[first] != '<' && piece[first] != '$';
+}
+
+// Where nearly every line meets a change, asking first costs more than it saves: while 7 or
+// 8 of the last 8 lines asked about were touched, only every 8th line is asked about.
+class TouchGuess {
+ public:
+  bool WorthAsking() { return std::popcount(recent_) < 7 || ++skipped_ % 8 == 0; }
+  bool Note(bool touched) {
+    recent_ = static_cast<std::uint8_t>(recent_ << 1 | (touched ? 1 : 0));
+    return touched;
+  }
+
+ private:
+  std::uint8_t recent_ = 0;  // a bit per line asked about, the latest lowest; 1: touched
+  std::uint32_t skipped_ = 0;
+};
+
 struct LineCounts {
   std::int64_t read = 0;       // every line read, directives included
   std::int64_t processed = 0;  // lines handed to change application
@@ -59,9 +87,25 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes,
   Counters counters;
   ChangeEngine engine;
   DebugTrace trace;
+  TouchGuess guess;
   std::string line;
-  while (reader.Next(line)) {
+  std::string_view piece;
+  while (reader.Next(piece)) {
     ++counts.read;
+    // Most lines of most texts meet no change: they go from the read block to the output
+    // as they are. A plain line that a change touches is changed from where the first From
+    // text begins.
+    std::size_t from = 0;
+    if (!options.debug && !options.stopped && PlainLine(piece) && guess.WorthAsking() &&
+        !guess.Note(engine.ChangesTouch(changes, piece, from))) {
+      ++counts.processed;
+      if (!writer.Write(piece)) {
+        tool::Say(text::kWriteErrorOutput, files.outFile);
+        return kExitInOutError;
+      }
+      continue;
+    }
+    line.assign(piece);
     const std::size_t first = TrimLine(line);
     line.push_back('\n');
     if (CarryOutDirective(std::string_view(line).substr(first), files.inFile, counts.read,
@@ -76,7 +120,7 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes,
       engine.FillReferences(changes, counters, dates, line);
     } else {
       ++counts.processed;
-      engine.ApplyChanges(changes, line, options.debug ? &trace : nullptr);
+      engine.ApplyChanges(changes, line, options.debug ? &trace : nullptr, from);
     }
     if (options.removeBlankLines && IsBlank(line)) continue;
     if (!writer.Write(line)) {

@@ -8,32 +8,52 @@ namespace texweave {
 LineReader::LineReader(std::FILE* file)
     : file_(file), buffer_(std::make_unique<char[]>(kBufferSize)) {}
 
-bool LineReader::Fill() {
+bool LineReader::Refill() {
   if (atEnd_) return false;
+  const std::size_t kept = end_ - begin_;
+  if (kept != 0 && begin_ != 0) std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
   begin_ = 0;
-  end_ = std::fread(buffer_.get(), 1, kBufferSize, file_);
-  if (end_ != 0) return true;
+  end_ = kept;
+  const std::size_t got = std::fread(buffer_.get() + end_, 1, kBufferSize - end_, file_);
+  end_ += got;
+  if (got != 0) return true;
   atEnd_ = true;
   failed_ = std::ferror(file_) != 0;
   return false;
 }
 
-bool LineReader::Next(std::string& piece) {
-  piece.clear();
+bool LineReader::Next(std::string_view& piece) {
   for (;;) {
-    if (begin_ == end_ && !Fill()) return !failed_ && !piece.empty();
     const char* start = buffer_.get() + begin_;
-    const std::size_t take = std::min(end_ - begin_, kMaxPiece - piece.size());
+    const std::size_t available = end_ - begin_;
+    const std::size_t take = std::min(available, kMaxPiece);
+    std::size_t length = 0;
     if (const void* newline = std::memchr(start, '\n', take)) {
-      const auto length = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
-      piece.append(start, length);
-      begin_ += length;
-      return true;
+      length = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
+    } else if (take == kMaxPiece) {
+      length = kMaxPiece;
+    } else if (!Refill()) {
+      // The last piece of a file that does not end with a newline; nothing after a failure.
+      if (failed_ || available == 0) return false;
+      length = available;
+      start = buffer_.get() + begin_;
+    } else {
+      continue;  // the piece ran on past the block, which now holds more
     }
-    piece.append(start, take);
-    begin_ += take;
-    if (piece.size() == kMaxPiece) return true;
+    piece = std::string_view(start, length);
+    begin_ += length;
+    return true;
   }
+}
+
+bool LineReader::Next(std::string& piece) {
+  std::string_view view;
+  if (!Next(view)) {
+    piece.clear();
+    return false;
+  }
+  piece.assign(view);
+  return true;
 }
 
 }  // namespace texweave

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace texweave {
 
@@ -17,12 +18,17 @@ class LineReader {
 
   // The next piece into `piece`; false at the end of the file or on a read error.
   bool Next(std::string& piece);
+  // The next piece as it stands in the reader's block, valid until the next call; false at
+  // the end of the file or on a read error.
+  bool Next(std::string_view& piece);
   bool Failed() const { return failed_; }
 
  private:
-  bool Fill();
+  // Moves the bytes not yet taken to the front of the block and reads more behind them;
+  // false at the end of the file or on a read error.
+  bool Refill();
 
-  static constexpr std::size_t kBufferSize = 1 << 16;
+  static constexpr std::size_t kBufferSize = 1 << 17;
   std::FILE* file_;
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;

@@ -52,8 +52,8 @@ class LiteralMatcher {
   // included, in ascending order of start; a `found` that returns true ends the scan.
   template <class Found>
   void Scan(std::string_view text, Found&& found) const;
-  // Whether any text occurs in `text`.
-  bool Occurs(std::string_view text) const;
+  // Where the first occurrence of any text in `text` begins, or npos.
+  std::size_t FirstStart(std::string_view text) const;
 
  private:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
@@ -250,10 +250,13 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
   }
 }
 
-inline bool LiteralMatcher::Occurs(std::string_view text) const {
-  bool any = false;
-  Scan(text, [&any](std::size_t, std::uint32_t) { return any = true; });
-  return any;
+inline std::size_t LiteralMatcher::FirstStart(std::string_view text) const {
+  std::size_t first = std::string_view::npos;
+  Scan(text, [&first](std::size_t start, std::uint32_t) {
+    first = start;
+    return true;
+  });
+  return first;
 }
 
 }  // namespace texweave

@@ -177,14 +177,20 @@ bool RuleSet::ToHoldsLater(Handle rule) {
   return slot.toHoldsLater;
 }
 
-bool RuleSet::Touches(std::string_view line) const {
-  return (!blankRules_.empty() && IsBlank(line)) || matcher_.Occurs(line);
+bool RuleSet::Touches(std::string_view line, std::size_t* from) const {
+  std::size_t first = 0;
+  if (blankRules_.empty() || !IsBlank(line)) {
+    first = matcher_.FirstStart(line);
+    if (first == std::string_view::npos) return false;
+  }
+  if (from != nullptr) *from = first;
+  return true;
 }
 
-void RuleSet::Apply(std::string& line, RuleObserver* observer) {
+void RuleSet::Apply(std::string& line, RuleObserver* observer, std::size_t from) {
   if (live_ == 0) return;
   NewQueue();
-  Queue(line, 0, line.size(), 0, line.size(), 0);
+  Queue(line, std::min(from, line.size()), line.size(), 0, line.size(), 0);
   // Until a rule changes the line, the scan's first positions hold and searches start there.
   bool scanned = true;
   const std::size_t reach = matcher_.LongestText();

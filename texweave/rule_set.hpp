@@ -53,11 +53,12 @@ class RuleSet {
   void Settle() { matcher_.Settle(); }
   std::size_t Size() const { return live_; }
 
-  // Applies every rule in turn to `line`.
-  void Apply(std::string& line, RuleObserver* observer = nullptr);
+  // Applies every rule in turn to `line`, in which no From text begins before `from`.
+  void Apply(std::string& line, RuleObserver* observer = nullptr, std::size_t from = 0);
   // Whether Apply would change `line` or count anything: a From text occurs in it, or it is
-  // blank and there is a blank-line rule.
-  bool Touches(std::string_view line) const;
+  // blank and there is a blank-line rule. If so, `from` receives a position before which no
+  // From text begins, for Apply.
+  bool Touches(std::string_view line, std::size_t* from = nullptr) const;
 
  private:
   static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};

@@ -66,7 +66,12 @@ void ExpectAgreement(const std::vector<Pair>& pairs, const std::string& line) {
     bool touched = IsBlankLine(line) && std::any_of(pairs.begin(), pairs.end(),
                                                     [](const Pair& p) { return p.from.empty(); });
     for (const std::int64_t count : expectedCounts) touched = touched || count > 0;
-    EXPECT_EQ(set.Touches(line), touched) << description;
+    std::size_t from = 0;
+    EXPECT_EQ(set.Touches(line, &from), touched) << description;
+    // Applied from where Touches says the first From text begins, the result is the same.
+    std::string fromThere = line;
+    set.Apply(fromThere, nullptr, touched ? from : line.size());
+    EXPECT_EQ(fromThere, expected) << description << " from " << from;
   }
   for (const bool allAtOnce : {true, false}) {
     std::vector<std::int64_t> counts(pairs.size(), 0);
