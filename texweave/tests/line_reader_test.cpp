@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace texweave {
@@ -44,6 +46,32 @@ TEST(LineReader, JoinsPiecesAcrossItsOwnBufferBoundary) {
   for (int i = 0; i < 2000; ++i) {
     EXPECT_EQ(pieces[static_cast<std::size_t>(i)], std::string(99, static_cast<char>('a' + i % 26)) + "\n");
   }
+}
+
+// The plain rule: a piece ends after a newline or after 1000 characters, whichever comes first.
+std::vector<std::string> PlainPieces(const std::string& bytes) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (const char c : bytes) {
+    piece.push_back(c);
+    if (c == '\n' || piece.size() == kMaxPiece) pieces.push_back(std::exchange(piece, {}));
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  return pieces;
+}
+
+TEST(LineReader, AgreesWithThePlainRuleOnLinesOfEveryLengthAcrossManyBlocks) {
+  std::mt19937 random(99);
+  std::string bytes;
+  while (bytes.size() < 600000) {
+    // Lengths about the piece limit, short ones and now and then none, and NUL bytes.
+    const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 2100)(random);
+    bytes += std::string(length, static_cast<char>('a' + bytes.size() % 7));
+    if (length % 5 == 0) bytes += '\0';
+    bytes += '\n';
+  }
+  bytes += "no newline at the end";
+  EXPECT_EQ(Pieces(bytes), PlainPieces(bytes));
 }
 
 TEST(LineReader, ReportsAReadError) {
