@@ -60,11 +60,11 @@ bool PlainLine(std::string_view piece) {
   return piece[first] != '<' && piece[first] != '$';
 }
 
-// Where nearly every line meets a change, asking first costs more than it saves: while 7 or
-// 8 of the last 8 lines asked about were touched, only every 8th line is asked about.
+// Where most lines meet a change, asking first costs more than it saves: while half or more
+// of the last 8 lines asked about were touched, only every 8th line is asked about.
 class TouchGuess {
  public:
-  bool WorthAsking() { return std::popcount(recent_) < 7 || ++skipped_ % 8 == 0; }
+  bool WorthAsking() { return std::popcount(recent_) < 4 || ++skipped_ % 8 == 0; }
   bool Note(bool touched) {
     recent_ = static_cast<std::uint8_t>(recent_ << 1 | (touched ? 1 : 0));
     return touched;

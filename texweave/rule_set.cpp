@@ -35,6 +35,22 @@ std::size_t FindText(std::string_view text, std::string_view what, std::size_t f
   return std::string_view::npos;
 }
 
+// Whether a text `to`, put into a line, can be part of a new occurrence of `from`: `from`
+// lies inside `to`, `to` inside `from`, or an end of `to` overlaps the other end of `from`.
+// An empty `to` joins the text on both sides, which can form any `from` of two or more bytes.
+bool CanForm(std::string_view to, std::string_view from) {
+  if (to.empty()) return from.size() > 1;
+  if (to.find(from) != std::string_view::npos || from.find(to) != std::string_view::npos) {
+    return true;
+  }
+  for (std::size_t n = 1; n < std::min(to.size(), from.size()); ++n) {
+    if (to.ends_with(from.substr(0, n)) || to.starts_with(from.substr(from.size() - n))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 RuleSet::RuleSet(std::size_t compactLimit) : matcher_(compactLimit) {}
@@ -47,6 +63,8 @@ void RuleSet::Assign(std::vector<Rule> rules) {
   firstAt_.clear();
   live_ = 0;
   stamp_ = 0;
+  textRules_.clear();
+  formsKept_ = true;
   slots_.reserve(rules.size());
   for (const Rule& rule : rules) Append(rule);
   matcher_.Settle();
@@ -54,16 +72,29 @@ void RuleSet::Assign(std::vector<Rule> rules) {
 
 RuleSet::Handle RuleSet::Append(const Rule& rule) {
   const auto handle = static_cast<Handle>(slots_.size());
-  slots_.push_back({rule, true});
+  Slot slot;
+  slot.rule = rule;
+  slot.live = true;
+  slots_.push_back(std::move(slot));
   queuedStamp_.push_back(0);
   firstAt_.push_back(0);
   ++live_;
   if (rule.from.empty()) {
     blankRules_.push_back(handle);
-  } else {
-    matcher_.Add(rule.from, handle);
-    ++appends_;
+    return handle;
   }
+  matcher_.Add(rule.from, handle);
+  ++appends_;
+  if (formsKept_ && textRules_.size() == kFormsLimit) {
+    formsKept_ = false;
+    for (const Handle earlier : textRules_) slots_[earlier].forms = std::vector<Handle>();
+  }
+  if (formsKept_) {
+    for (const Handle earlier : textRules_) {
+      if (CanForm(slots_[earlier].rule.to, rule.from)) slots_[earlier].forms.push_back(handle);
+    }
+  }
+  textRules_.push_back(handle);
   return handle;
 }
 
@@ -76,12 +107,20 @@ void RuleSet::Remove(Handle rule) {
     blankRules_.erase(std::lower_bound(blankRules_.begin(), blankRules_.end(), rule));
   } else {
     matcher_.Remove(slot.rule.from, rule);
+    textRules_.erase(std::find(textRules_.begin(), textRules_.end(), rule));
+    slot.forms = std::vector<Handle>();
   }
 }
 
 void RuleSet::SetTo(Handle rule, std::string_view to) {
-  slots_[rule].rule.to = to;
-  slots_[rule].toCheckedAt = kNotChecked;
+  Slot& slot = slots_[rule];
+  slot.rule.to = to;
+  slot.toCheckedAt = kNotChecked;
+  if (!formsKept_ || slot.rule.from.empty()) return;
+  slot.forms.clear();
+  for (const Handle later : textRules_) {
+    if (later > rule && CanForm(to, slots_[later].rule.from)) slot.forms.push_back(later);
+  }
 }
 
 RuleSet::Handle RuleSet::NextBlank(Handle minRule) const {
@@ -99,19 +138,25 @@ void RuleSet::NewQueue() {
 
 void RuleSet::Queue(std::string_view line, std::size_t begin, std::size_t end,
                     std::size_t touchBegin, std::size_t touchEnd, Handle minRule) {
-  matcher_.Scan(line.substr(begin, end - begin), [&](std::size_t start, std::uint32_t rule) {
-    if (rule < minRule) return;
-    start += begin;
-    const std::size_t length = slots_[rule].rule.from.size();
-    if (start >= touchEnd || start + length <= touchBegin) return;
-    if (queuedStamp_[rule] == stamp_) {
-      firstAt_[rule] = std::min(firstAt_[rule], start);
-      return;
-    }
+  const auto take = [this](Handle rule, std::size_t start) {
+    // The scan gives the starts of one rule in ascending order: the first is the one kept.
+    if (queuedStamp_[rule] == stamp_) return;
     queuedStamp_[rule] = stamp_;
     firstAt_[rule] = start;
     queue_.push_back(rule);
     std::push_heap(queue_.begin(), queue_.end(), std::greater<>());
+  };
+  const std::string_view window = line.substr(begin, end - begin);
+  if (minRule == 0 && touchBegin <= begin && touchEnd >= end) {  // a whole new scan
+    matcher_.Scan(window, [&](std::size_t start, std::uint32_t rule) { take(rule, start + begin); });
+    return;
+  }
+  matcher_.Scan(window, [&](std::size_t start, std::uint32_t rule) {
+    if (rule < minRule) return;
+    start += begin;
+    const std::size_t length = slots_[rule].rule.from.size();
+    if (start >= touchEnd || start + length <= touchBegin) return;
+    take(rule, start);
   });
 }
 
@@ -222,6 +267,17 @@ void RuleSet::Apply(std::string& line, RuleObserver* observer, std::size_t from)
     scanned = false;
     if (rule.useCount != nullptr) *rule.useCount += static_cast<std::int64_t>(count);
     if (observer != nullptr) observer->Replaced(rule, line);
+    if (formsKept_) {
+      // Few rules: the later ones that this rule's To text can help to form are known.
+      for (const Handle later : slots_[next].forms) {
+        if (!slots_[later].live || queuedStamp_[later] == stamp_) continue;
+        queuedStamp_[later] = stamp_;
+        firstAt_[later] = 0;
+        queue_.push_back(later);
+        std::push_heap(queue_.begin(), queue_.end(), std::greater<>());
+      }
+      continue;
+    }
     // A later From text that is new in the line overlaps the inserted texts, or spans the
     // join where a deletion closed the line up. Each two bytes side by side in it are two
     // bytes side by side in some From text, so it lies within the run of such pairs that

@@ -6,10 +6,10 @@
 //
 // One scan of the line finds every rule whose From text occurs in it; the others would change
 // nothing and are skipped. A rule that changes the line can bring a later rule's From text
-// into being only across the text it put in, so after each change only the window around the
-// inserted texts is scanned again, for the later rules. Rules can be added at the end and
-// removed anywhere while the set is in use, each at a cost that does not depend on how many
-// rules there are.
+// into being only across the text it put in: with few rules, which later rules each To text
+// can help to form is known in advance; with many, only the window around the inserted texts
+// is scanned again, for the later rules. Rules can be added at the end and removed anywhere
+// while the set is in use, each at a cost that does not grow with the number of rules.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -67,6 +67,7 @@ class RuleSet {
     bool live = false;
     bool toHoldsLater = false;               // a later rule's From text occurs in the To text
     std::uint64_t toCheckedAt = kNotChecked;  // the count of appends when that was found
+    std::vector<Handle> forms;  // while formsKept_: later rules its To text can help to form
   };
 
   // Whether a From text of a rule after `rule` occurs in its To text.
@@ -92,6 +93,12 @@ class RuleSet {
   std::vector<Handle> blankRules_;       // live blank-line rules, ascending
   std::size_t live_ = 0;
   std::uint64_t appends_ = 0;  // rules with a From text appended so far
+  // The live rules with a From text, in order. Up to kFormsLimit of them, each rule knows
+  // which later ones its To text can help to form, so a change asks for no scan; beyond, the
+  // window around the inserted texts is scanned instead, until the next Assign.
+  static constexpr std::size_t kFormsLimit = 64;
+  std::vector<Handle> textRules_;
+  bool formsKept_ = true;
   // Per line: the queued rules as a heap of handles, smallest first; which handles are queued
   // (marked with the line's stamp) and where each was first found.
   std::vector<Handle> queue_;

@@ -89,3 +89,4 @@ done
 for i in 4 5; do
   printf '%-28s %10s %14s %14s %12s\n' "${names[$i]}" "${medians[$i]}" "" "" "$(peak "${commands[$i]}")"
 done
+echo "targets: texweave at most 0.10 of sed -f (texweave / it) and at most 3.0 times cat (it / cat)"
