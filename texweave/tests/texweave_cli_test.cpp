@@ -88,6 +88,27 @@ TEST(LineLoop, PassesNulBytesThrough) {
   EXPECT_EQ(o.file, std::string("b\0b\n\0\n", 6));
 }
 
+// Lines that no change touches are copied as they stand, side by side with lines that are
+// changed and definitions that come and go between them; each line sees the list of its own
+// moment.
+TEST(LineLoop, UntouchedLinesAndInLineDefinitionsTakeTurns) {
+  Texweave tw;
+  const Outcome o = tw.Run("$DefineTextChange \"zz\" \"y\"\n",
+                           std::string("plain line\n  indented plain\nx\0y\n"
+                                       "$DefineTextChange /plain/ /PLAIN/\nplain again\n"
+                                       "$DefineTextChange /plain/ //\nplain at last zz\n",
+                                       124));
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.file, std::string("plain line\n  indented plain\nx\0y\nPLAIN again\n"
+                                "plain at last y\n",
+                                60));
+  EXPECT_EQ(o.out,
+            "in(4): Will translate \"plain\" to \"PLAIN\"\n"
+            "in(6): Will remove any existing definition for \"plain\"\n"
+            "CHANGES\n~~~~~~~\n\t   1 x \"zz\"\n\n");
+  EXPECT_EQ(o.err, Totals("1", "5", "7"));
+}
+
 TEST(LineLoop, AnEmptyInputWritesAnEmptyFile) {
   Texweave tw;
   const Outcome o = tw.Run(kAtoB, "");
