@@ -6,6 +6,9 @@
 # With KIT_BIN set to a folder of built programs, nothing is built.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# The examples run as from a shell of their own: the variables of a make that runs the test
+# suite (make test, a package build) do not reach the examples' make files.
+unset MAKEFLAGS MFLAGS MAKELEVEL
 check=0
 [ "${1:-}" = "--check" ] && check=1
 if [ -z "${KIT_BIN:-}" ]; then
