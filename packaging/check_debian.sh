@@ -42,11 +42,13 @@ copy_source() {
 }
 
 # build_packages DIR OPTIONS: dpkg-buildpackage in DIR; its log goes to DIR.log and is shown
-# when the build fails.
+# when the build fails. The build takes its dates from debian/changelog and none of the make
+# variables of a make that may run this check.
 build_packages() {
   local dir="$1" options="$2"
   copy_source "$dir"
-  if ! (cd "$dir" && DEB_BUILD_OPTIONS="$options parallel=$jobs" \
+  if ! (cd "$dir" && env -u SOURCE_DATE_EPOCH -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+          DEB_BUILD_OPTIONS="$options parallel=$jobs" \
           dpkg-buildpackage -us -uc -b >"$dir.log" 2>&1); then
     tail -n 100 "$dir.log" >&2
     fail "dpkg-buildpackage failed in $dir"
@@ -113,15 +115,15 @@ done
 # check_hardened FILE [pie]: full RELRO, stack protector, fortified calls, no RPATH/RUNPATH,
 # and for a program a position-independent executable.
 check_hardened() {
-  local file="$1" dynamic symbols
+  local file="$1" dynamic symbols fortified
   dynamic="$(readelf -d "$file")"
   symbols="$(readelf --dyn-syms -W "$file")"
+  fortified="$(grep -oE '__[a-z0-9_]+_chk' <<<"$symbols" | grep -cvx __stack_chk_fail || true)"
   ! grep -qE '\((RPATH|RUNPATH)\)' <<<"$dynamic" || fail "$file has an RPATH or RUNPATH"
   grep -qE '\(FLAGS\).*BIND_NOW' <<<"$dynamic" || fail "$file is not linked with -z now"
   grep -q GNU_RELRO <<<"$(readelf -lW "$file")" || fail "$file has no RELRO segment"
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "$file is built without stack protector"
-  grep -E '__[a-z0-9_]+_chk' <<<"$symbols" | grep -qv __stack_chk_fail \
-    || fail "$file calls no fortified function"
+  ((fortified > 0)) || fail "$file calls no fortified function"
   if [ "${2:-}" = pie ]; then
     grep -qE '\(FLAGS_1\).*PIE' <<<"$dynamic" || fail "$file is not a PIE"
   fi
