@@ -118,7 +118,8 @@ check_hardened() {
   local file="$1" dynamic symbols fortified
   dynamic="$(readelf -d "$file")"
   symbols="$(readelf --dyn-syms -W "$file")"
-  fortified="$(grep -oE '__[a-z0-9_]+_chk' <<<"$symbols" | grep -cvx __stack_chk_fail || true)"
+  fortified="$(awk '{ sub(/@.*/, "", $8); print $8 }' <<<"$symbols" \
+               | grep -cE '^__[a-z0-9_]+_chk$' || true)"
   ! grep -qE '\((RPATH|RUNPATH)\)' <<<"$dynamic" || fail "$file has an RPATH or RUNPATH"
   grep -qE '\(FLAGS\).*BIND_NOW' <<<"$dynamic" || fail "$file is not linked with -z now"
   grep -q GNU_RELRO <<<"$(readelf -lW "$file")" || fail "$file has no RELRO segment"
