@@ -2,28 +2,28 @@
 
 #include "exit_codes.hpp"
 #include "messages.hpp"
+#include "tool/exit.hpp"
+#include "tool/say.hpp"
 
 namespace digestor {
 
-int ParseCommandLine(int argc, char** argv, CommandLine& line) {
+CommandLine ParseCommandLine(int argc, char** argv) {
   if (argc < 2) {
-    messages::Report("%s", messages::kNoPassword);
-    return kBadCommandLine;
+    tool::Say("%s", messages::kNoPassword);
+    return {.code = kExitBadCommandLine};
   }
   if (argv[1][0] == '@') {
     if (argc != 3) {
-      messages::Report("%s", messages::kNoTemplate);
-      return kBadCommandLine;
+      tool::Say("%s", messages::kNoTemplate);
+      return {.code = kExitBadCommandLine};
     }
-    line.mode = CommandLine::Mode::kTemplate;
-    line.inputFile = argv[1] + 1;
-    line.templ = argv[2];
-    return kGoOn;
+    return {.code = tool::kGoOn,
+            .mode = CommandLine::Mode::kTemplate,
+            .inputFile = argv[1] + 1,
+            .templ = argv[2]};
   }
   // Arguments after the password are ignored.
-  line.mode = CommandLine::Mode::kSinglePassword;
-  line.password = argv[1];
-  return kGoOn;
+  return {.code = tool::kGoOn, .mode = CommandLine::Mode::kSinglePassword, .password = argv[1]};
 }
 
 }  // namespace digestor

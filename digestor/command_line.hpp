@@ -4,16 +4,15 @@
 namespace digestor {
 
 struct CommandLine {
+  // tool::kGoOn when the command line is right and the mode should run; else the exit code
+  // of a wrong command line, whose message has been printed.
+  int code;
   enum class Mode { kSinglePassword, kTemplate } mode = Mode::kSinglePassword;
   const char* password = nullptr;   // single-password mode
   const char* inputFile = nullptr;  // template mode: the first argument less its "@"
   const char* templ = nullptr;      // template mode: the second argument
 };
 
-inline constexpr int kGoOn = -1;  // the command line is right: run the mode
-
-// Fills `line` from the arguments and returns kGoOn, or prints the message of a wrong command
-// line and returns its exit code.
-int ParseCommandLine(int argc, char** argv, CommandLine& line);
+CommandLine ParseCommandLine(int argc, char** argv);
 
 }  // namespace digestor

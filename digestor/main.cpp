@@ -2,20 +2,20 @@
 // an input file.
 #include "command_line.hpp"
 #include "exit_codes.hpp"
-#include "output.hpp"
 #include "single_password.hpp"
+#include "standard_output.hpp"
 #include "template_mode.hpp"
+#include "tool/exit.hpp"
+#include "tool/standard_descriptors.hpp"
 
 int main(int argc, char** argv) {
   using namespace digestor;
-  StartOutput();
-  CommandLine line;
-  int code = ParseCommandLine(argc, argv, line);
-  if (code == kGoOn) {
-    code = line.mode == CommandLine::Mode::kTemplate ? RunTemplate(line.inputFile, line.templ)
-                                                     : RunSinglePassword(line.password);
-  }
-  // A report that did not reach standard output is no success.
-  if (!FinishOutput() && (code == kTemplateDone || code == kPasswordShown)) code = kWriteFailed;
-  return code;
+  tool::GuardStandardDescriptors();  // before any file is opened
+  StartStandardOutput();
+  const CommandLine line = ParseCommandLine(argc, argv);
+  if (line.code != tool::kGoOn) return line.code;
+  const int code = line.mode == CommandLine::Mode::kTemplate
+                       ? RunTemplate(line.inputFile, line.templ)
+                       : RunSinglePassword(line.password);
+  return FinishStandardOutput(code);
 }

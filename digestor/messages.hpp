@@ -29,8 +29,4 @@ inline constexpr const char* kHiddenTooLong =
     "characters\a\a\n\n";
 inline constexpr const char* kWriteFailed = "ERROR: Cannot write standard output: %s\a\a\n";
 
-// Prints a message on standard error. Standard output is flushed first, so that the lines
-// printed before the message stay before it.
-[[gnu::format(printf, 1, 2)]] void Report(const char* format, ...);
-
 }  // namespace digestor::messages

@@ -7,15 +7,16 @@
 #include "hash_password.hpp"
 #include "limits.hpp"
 #include "messages.hpp"
-#include "output.hpp"
+#include "tool/output.hpp"
+#include "tool/say.hpp"
 
 namespace digestor {
 
 int RunSinglePassword(const char* argument) {
   const std::size_t length = std::strlen(argument);
   if (length > kMaxPassword) {
-    messages::Report("%s", messages::kPasswordTooLong);
-    return kTextTooLong;
+    tool::Say("%s", messages::kPasswordTooLong);
+    return kExitTextTooLong;
   }
   char password[kPasswordBufferSize];
   std::memcpy(password, argument, length + 1);
@@ -23,14 +24,14 @@ int RunSinglePassword(const char* argument) {
 
   char hash[kHashTextSize];
   if (HashPassword(password, hash) == HashStatus::kVariantTooLong) {
-    messages::Report("%s", messages::kVariantTooLong);
-    return kVariantTooLong;
+    tool::Say("%s", messages::kVariantTooLong);
+    return kExitVariantTooLong;
   }
   char report[kPasswordBufferSize + 100];
   const int size =
       std::snprintf(report, sizeof report, messages::kReport, messages::kVersion, password, hash);
-  if (!WriteOutput(report, static_cast<std::size_t>(size))) return kWriteFailed;
-  return kPasswordShown;
+  if (!tool::WriteOutput(report, static_cast<std::size_t>(size))) return kExitWriteFailed;
+  return kExitPasswordShown;
 }
 
 }  // namespace digestor

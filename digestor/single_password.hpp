@@ -4,7 +4,7 @@
 namespace digestor {
 
 // Upper-cases a copy of `password`, prints the report with its hash and returns
-// kPasswordShown, or the exit code of a refusal.
+// kExitPasswordShown, or the exit code of a refusal.
 int RunSinglePassword(const char* password);
 
 }  // namespace digestor

@@ -7,7 +7,8 @@
 #include "expand.hpp"
 #include "kitlib.h"
 #include "messages.hpp"
-#include "output.hpp"
+#include "tool/output.hpp"
+#include "tool/say.hpp"
 
 namespace digestor {
 namespace {
@@ -20,7 +21,7 @@ struct Run {
 };
 
 bool WriteLine(const char* text, std::size_t length) {
-  return WriteOutput(text, length) && WriteOutput("\n", 1);
+  return tool::WriteOutput(text, length) && tool::WriteOutput("\n", 1);
 }
 
 // Fields, hash texts and hidden forms of a data line, then the expanded template.
@@ -39,36 +40,36 @@ int ExpandDataLine(Run& run, char* first, int lineNumber) {
       case HashStatus::kDone:
         break;
       case HashStatus::kPasswordTooLong:
-        messages::Report(messages::kFieldTooLong, i + 1, lineNumber, run.inputFile);
-        return kTextTooLong;
+        tool::Say(messages::kFieldTooLong, i + 1, lineNumber, run.inputFile);
+        return kExitTextTooLong;
       case HashStatus::kVariantTooLong:
-        messages::Report(messages::kVariantTooLongAt, lineNumber, run.inputFile);
-        return kVariantTooLong;
+        tool::Say(messages::kVariantTooLongAt, lineNumber, run.inputFile);
+        return kExitVariantTooLong;
     }
   }
   for (int i = 0; i < kFieldCount; ++i) {
     if (!HideField(data, i)) {
-      messages::Report(messages::kHiddenTooLong, i + 1, lineNumber, run.inputFile);
-      return kHiddenTooLong;
+      tool::Say(messages::kHiddenTooLong, i + 1, lineNumber, run.inputFile);
+      return kExitHiddenTooLong;
     }
   }
   const std::size_t length =
       run.prepared.fits ? ExpandLine(run.prepared, data, run.expanded) : kMaxLine + 1;
   if (length > kMaxLine) {
-    messages::Report(messages::kLineTooLong, lineNumber, run.inputFile);
-    return kLineTooLong;
+    tool::Say(messages::kLineTooLong, lineNumber, run.inputFile);
+    return kExitLineTooLong;
   }
-  return WriteLine(run.expanded, length) ? kTemplateDone : kWriteFailed;
+  return WriteLine(run.expanded, length) ? kExitTemplateDone : kExitWriteFailed;
 }
 
 int HandleLine(Run& run, char* line, int lineNumber) {
   // The comment cut comes first, also inside quotes.
   KitParseRemoveTrailingWhiteSpc(nullptr, line, ";;");
   char* first = KitParsePointPastWhiteSpace(nullptr, line);
-  if (*first == '\0' || *first == ';') return kTemplateDone;
+  if (*first == '\0' || *first == ';') return kExitTemplateDone;
   if (*first == '~') {
     const char* rest = first + 1;
-    return WriteLine(rest, std::strlen(rest)) ? kTemplateDone : kWriteFailed;
+    return WriteLine(rest, std::strlen(rest)) ? kExitTemplateDone : kExitWriteFailed;
   }
   return ExpandDataLine(run, first, lineNumber);
 }
@@ -78,8 +79,8 @@ int HandleLine(Run& run, char* line, int lineNumber) {
 int RunTemplate(const char* inputFile, const char* templ) {
   std::FILE* in = std::fopen(inputFile, "r");
   if (in == nullptr) {
-    messages::Report(messages::kCannotOpen, inputFile);
-    return kCannotOpenInput;
+    tool::Say(messages::kCannotOpen, inputFile);
+    return kExitCannotOpenInput;
   }
   static Run run;  // large buffers: they live for the whole run, off the stack
   run.inputFile = inputFile;
@@ -87,14 +88,14 @@ int RunTemplate(const char* inputFile, const char* templ) {
 
   char line[kLineSize];
   int lineCount = 0;  // every read that returned a line, skipped ones included
-  int result = kTemplateDone;
-  while (result == kTemplateDone && std::fgets(line, static_cast<int>(kLineSize), in) != nullptr) {
+  int result = kExitTemplateDone;
+  while (result == kExitTemplateDone && std::fgets(line, static_cast<int>(kLineSize), in) != nullptr) {
     ++lineCount;
     result = HandleLine(run, line, lineCount);
   }
-  if (result == kTemplateDone && std::ferror(in)) {
-    messages::Report(messages::kReadError, lineCount + 1, inputFile);
-    result = kReadError;
+  if (result == kExitTemplateDone && std::ferror(in)) {
+    tool::Say(messages::kReadError, lineCount + 1, inputFile);
+    result = kExitReadError;
   }
   std::fclose(in);
   return result;

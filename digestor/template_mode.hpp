@@ -5,7 +5,7 @@ namespace digestor {
 
 // Reads `inputFile` line by line: comment and blank lines are skipped, a copy line ("~...")
 // prints its rest, a data line prints the template with its fields, their hash texts and their
-// hidden forms filled in. Returns kTemplateDone, kCannotOpenInput, kReadError or the exit
+// hidden forms filled in. Returns kExitTemplateDone, kExitCannotOpenInput, kExitReadError or the exit
 // code of a refusal; lines printed before a failure stay printed.
 int RunTemplate(const char* inputFile, const char* templ);
 

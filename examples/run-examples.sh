@@ -3,7 +3,9 @@
 # Each example works in a scratch directory of its own and prints what it made.
 #   examples/run-examples.sh           build (if needed) and run every example
 #   examples/run-examples.sh --check   also compare each example's output with its expected.txt
-# With KIT_BIN set to a folder of built programs, nothing is built.
+# With KIT_BIN set to a folder of built programs, nothing is built. With KIT_SETTINGS=other
+# (a build with other build settings) the output of an example marked "# example:
+# default-settings" is not compared: its hashes or suffixes are those of the defaults.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # The examples run as from a shell of their own: the variables of a make that runs the test
@@ -26,7 +28,9 @@ for example in "$root"/examples/*/run.sh; do
   if ((check)); then
     output="$(bash "$example" 2>&1)" || { echo "$output"; echo "example $name FAILED" >&2; status=1; continue; }
     echo "$output"
-    if [ -f "$dir/expected.txt" ] && ! diff -u "$dir/expected.txt" - <<<"$output"; then
+    if [ "${KIT_SETTINGS:-default}" != default ] && grep -q '^# example: default-settings$' "$example"; then
+      echo "(output not compared: it shows values of the default build settings)"
+    elif [ -f "$dir/expected.txt" ] && ! diff -u "$dir/expected.txt" - <<<"$output"; then
       echo "example $name: output differs from expected.txt" >&2
       status=1
     fi

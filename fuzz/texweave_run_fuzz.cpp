@@ -1,28 +1,17 @@
 // A whole texweave run in-process on a random changes file and input: the loader, the
-// directives with their in-line definitions, both changes modes and the summary. It must end
-// with one of its exit codes and never crash, overrun or leak.
+// directives with their in-line definitions, both changes modes and the summary. The files
+// are texts in memory; the run must end with one of its exit codes and never crash, overrun
+// or leak.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
-#include <unistd.h>
-
-#include "changes_file.hpp"
-#include "date_texts.hpp"
-#include "driver.hpp"
 #include "fuzz_input.hpp"
-#include "run_state.hpp"
+#include "run.hpp"
 
 namespace {
-
-std::string g_dir;
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) std::abort();
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-}
 
 // The words of the changes file and the directives.
 const char* const kWords[] = {
@@ -30,38 +19,59 @@ const char* const kWords[] = {
     "<$Level+>", "<$Level=-5>", "<$Margin->", "$StopTextChanges\n", "$StartTextChanges\n",
     "<$RemoveBlankLines>\n", "<$KeepBlankLines>\n", "<$Date?>", "<$a>", "  ", "\r\n"};
 
+// The changes file "ch" and the input "in" are read from memory; the output "out" goes to
+// /dev/null (a memory stream cannot be unbuffered, as the output file is).
+class MemoryFiles {
+ public:
+  MemoryFiles(std::string changes, std::string input)
+      : changes_(std::move(changes)), input_(std::move(input)) {}
+  MemoryFiles(const MemoryFiles&) = delete;
+  MemoryFiles& operator=(const MemoryFiles&) = delete;
+
+  std::FILE* Open(const char* path, const char* mode) {
+    if (std::strcmp(mode, "r") == 0) {
+      std::string* text = std::strcmp(path, "ch") == 0   ? &changes_
+                          : std::strcmp(path, "in") == 0 ? &input_
+                                                         : nullptr;
+      if (text == nullptr) return nullptr;
+      if (text->empty()) return std::fopen("/dev/null", "r");
+      return fmemopen(text->data(), text->size(), "r");
+    }
+    if (std::strcmp(path, "out") != 0) return nullptr;
+    return std::fopen("/dev/null", "w");
+  }
+
+ private:
+  std::string changes_;
+  std::string input_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/texweave-fuzz-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) std::abort();
-  g_dir = pattern;
-  std::atexit([] {
-    for (const char* name : {"/ch", "/in", "/out"}) std::remove((g_dir + name).c_str());
-    rmdir(g_dir.c_str());
-  });
+  setenv("SOURCE_DATE_EPOCH", "1709683140", 1);  // 05/03/24 11:59p
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace texweave;
   fuzzing::Input input(data, size);
   const std::uint8_t mode = input.Byte();
-  const std::string changes = g_dir + "/ch";
-  const std::string in = g_dir + "/in";
-  const std::string out = g_dir + "/out";
-  WriteFile(changes, input.Words(3000, kWords, true));
-  WriteFile(in, input.Words(6000, kWords, true));
+  std::string changes = input.Words(3000, kWords, true);
+  MemoryFiles files(std::move(changes), input.Words(6000, kWords, true));
 
-  RunState state;
-  state.stopped = (mode & 1) != 0;
-  state.removeBlankLines = (mode & 2) != 0;
-  state.debug = (mode & 4) != 0;
-  state.dates = MakeDateTexts(platform::DateTime{2024, 3, 5, 23, 59, 0});
-  const FileNames files{changes.c_str(), in.c_str(), out.c_str()};
-  int code = LoadChangesFile(files.changesFile, state.changes);
-  if (code == 0) code = CheckDefinitions(files, state);
-  if (code == 0) code = CopyText(files, state);
+  std::vector<std::string> args = {"texweave", "ch", "in", "out"};
+  if ((mode & 1) != 0) args.emplace_back("$StopTextChanges");
+  if ((mode & 2) != 0) args.emplace_back("$RemoveBlankLines");
+  if ((mode & 4) != 0) setenv("TEXWEAVE_DEBUG", "", 1);
+  else unsetenv("TEXWEAVE_DEBUG");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  const int code = texweave::Run(static_cast<int>(args.size()), argv.data(),
+                                 [&files](const char* path, const char* openMode) {
+                                   return files.Open(path, openMode);
+                                 });
   if (code != 0 && code != 250 && code != 252) std::abort();
   return 0;
 }

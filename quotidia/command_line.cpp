@@ -1,16 +1,23 @@
 #include "command_line.hpp"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "exit_codes.hpp"
 #include "messages.hpp"
+#include "tool/exit.hpp"
+#include "tool/say.hpp"
 
 namespace quotidia {
 namespace {
 
-// A whole decimal argument (strtoul: leading blanks and a sign are read, nothing may follow)
-// from `low` to `high`.
+// A whole decimal argument from `low` to `high`, as strtoul reads it: leading white space
+// and a plus sign are taken, nothing may follow. A minus sign is refused: strtoul would
+// negate the magnitude in unsigned arithmetic, so "-18446744073709550616" would read as 1000.
 bool Whole(const char* text, unsigned long low, unsigned long high, int& out) {
+  const char* digits = text;
+  while (std::isspace(static_cast<unsigned char>(*digits))) ++digits;
+  if (*digits == '-') return false;
   char* end = nullptr;
   const unsigned long value = std::strtoul(text, &end, 10);
   if (*end != '\0' || value < low || value > high) return false;
@@ -18,17 +25,24 @@ bool Whole(const char* text, unsigned long low, unsigned long high, int& out) {
   return true;
 }
 
+// The fail routine: the "Sorry" message with `code`, which is also the exit code.
+Request Fail(int code) {
+  tool::Say(messages::kSorry, code);
+  return {.code = code};
+}
+
 }  // namespace
 
-int ParseCommandLine(int argc, char** argv, Request& request) {
-  if (argc != 2 && argc != 5) return messages::Fail(kWrongArgumentCount);
-  if (!Whole(argv[1], 1000, 9999, request.number)) return messages::Fail(kBadNumber);
-  if (argc == 2) return kGoOn;
+Request ParseCommandLine(int argc, char** argv) {
+  Request request{.code = tool::kGoOn};
+  if (argc != 2 && argc != 5) return Fail(kExitWrongArgumentCount);
+  if (!Whole(argv[1], 1000, 9999, request.number)) return Fail(kExitBadNumber);
+  if (argc == 2) return request;
   request.today = false;
-  if (!Whole(argv[2], 1, 31, request.day)) return messages::Fail(kBadDay);
-  if (!Whole(argv[3], 1, 12, request.month)) return messages::Fail(kBadMonth);
-  if (!Whole(argv[4], 94, 99, request.year)) return messages::Fail(kBadYear);
-  return kGoOn;
+  if (!Whole(argv[2], 1, 31, request.day)) return Fail(kExitBadDay);
+  if (!Whole(argv[3], 1, 12, request.month)) return Fail(kExitBadMonth);
+  if (!Whole(argv[4], 94, 99, request.year)) return Fail(kExitBadYear);
+  return request;
 }
 
 }  // namespace quotidia

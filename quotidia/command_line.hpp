@@ -4,15 +4,15 @@
 namespace quotidia {
 
 struct Request {
+  // tool::kGoOn when the arguments are right and the suffix should be computed; else the
+  // code of the first check that failed, whose fail message has been printed.
+  int code;
   int number = 0;
   bool today = true;  // one argument: the date is today's
   int day = 0, month = 0, year = 0;
 };
 
-inline constexpr int kGoOn = -1;  // the arguments are right: compute the suffix
-
-// Checks the arguments in order and fills `request`; returns kGoOn, or the code of the first
-// check that fails (after the fail message).
-int ParseCommandLine(int argc, char** argv, Request& request);
+// Checks the arguments in order.
+Request ParseCommandLine(int argc, char** argv);
 
 }  // namespace quotidia

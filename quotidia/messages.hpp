@@ -19,11 +19,4 @@ inline constexpr const char* kVariantTooLong =
     "QUOTIDIA: The variant text is longer than 193 characters\a\n";
 inline constexpr const char* kWriteFailed = "QUOTIDIA: Cannot write standard output: %s\a\n";
 
-// Prints a message on standard error.
-[[gnu::format(printf, 1, 2)]] void Report(const char* format, ...);
-
-// The fail routine: prints "Sorry, can't complete" with `code` and returns `code`, the exit
-// code.
-int Fail(int code);
-
 }  // namespace quotidia::messages

@@ -2,10 +2,11 @@
 
 #include <cerrno>
 
-#include "command_line.hpp"
 #include "exit_codes.hpp"
 #include "messages.hpp"
 #include "platform/clock.hpp"
+#include "tool/exit.hpp"
+#include "tool/say.hpp"
 
 namespace quotidia {
 
@@ -15,13 +16,13 @@ int ReadToday(int& day, int& month, int& year) {
   if (!platform::LocalDateTime(now)) {
     // The clock gives no code of its own; errno tells why, when it says anything.
     const auto code = static_cast<unsigned long>(errno != 0 ? errno : 1);
-    messages::Report(messages::kNoDate, code);
-    return kNoDate;
+    tool::Say(messages::kNoDate, code);
+    return kExitNoDate;
   }
   day = now.day;
   month = now.month;
   year = now.year % 100;
-  return kGoOn;
+  return tool::kGoOn;
 }
 
 }  // namespace quotidia

@@ -4,7 +4,8 @@
 namespace quotidia {
 
 // Fills the day, the month and the two-digit year (the year modulo 100, not range-checked)
-// of today's local date and returns kGoOn, or prints the date failure and returns kNoDate.
+// of today's local date and returns tool::kGoOn, or prints the date failure and returns
+// kExitNoDate.
 int ReadToday(int& day, int& month, int& year);
 
 }  // namespace quotidia

@@ -2,43 +2,44 @@
 
 namespace texweave {
 
-void ChangeEngine::ApplyChanges(RunState& state, std::string& line, RuleObserver* observer) {
-  if (changesGeneration_ != state.changes.Generation()) {
+void ChangeEngine::ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer) {
+  if (changesGeneration_ != changes.Generation()) {
     std::vector<Rule> rules;
-    rules.reserve(state.changes.Size());
-    for (ChangeEntry* entry = state.changes.Head(); entry != nullptr; entry = entry->next) {
+    rules.reserve(changes.Size());
+    for (ChangeEntry* entry = changes.Head(); entry != nullptr; entry = entry->next) {
       rules.push_back({entry->From(), entry->To(), &entry->useCount});
     }
     changes_.Assign(std::move(rules));
-    changesGeneration_ = state.changes.Generation();
+    changesGeneration_ = changes.Generation();
   }
   changes_.Apply(line, observer);
 }
 
-void ChangeEngine::FillReferences(RunState& state, std::string& line) {
-  if (referencesGeneration_ != state.changes.Generation() ||
-      referencesCounters_ != state.countersGeneration) {
+void ChangeEngine::FillReferences(ChangeList& changes, const Counters& counters,
+                                  const DateTexts& dates, std::string& line) {
+  if (referencesGeneration_ != changes.Generation() ||
+      referencesCounters_ != counters.Generation()) {
     referenceTexts_.clear();
-    referenceTexts_.reserve(state.changes.Size());
-    for (const ChangeEntry* entry = state.changes.Head(); entry != nullptr; entry = entry->next) {
+    referenceTexts_.reserve(changes.Size());
+    for (const ChangeEntry* entry = changes.Head(); entry != nullptr; entry = entry->next) {
       referenceTexts_.push_back("<$" + std::string(entry->From()) + ">");
     }
     // The built-in values come first and are not counted.
     std::vector<Rule> rules = {
-        {"<$Level?>", state.levelText},
-        {"<$Margin?>", state.marginText},
-        {"<$Date?>", state.dates.date},
-        {"<$Time?>", state.dates.time},
-        {"<$IpfTime?>", state.dates.ipfTime},
-        {"<$IpfTimeVersion?>", state.dates.ipfTimeVersion},
+        {"<$Level?>", counters.level.Text()},
+        {"<$Margin?>", counters.margin.Text()},
+        {"<$Date?>", dates.date},
+        {"<$Time?>", dates.time},
+        {"<$IpfTime?>", dates.ipfTime},
+        {"<$IpfTimeVersion?>", dates.ipfTimeVersion},
     };
     std::size_t i = 0;
-    for (ChangeEntry* entry = state.changes.Head(); entry != nullptr; entry = entry->next) {
+    for (ChangeEntry* entry = changes.Head(); entry != nullptr; entry = entry->next) {
       rules.push_back({referenceTexts_[i++], entry->To(), &entry->useCount});
     }
     references_.Assign(std::move(rules));
-    referencesGeneration_ = state.changes.Generation();
-    referencesCounters_ = state.countersGeneration;
+    referencesGeneration_ = changes.Generation();
+    referencesCounters_ = counters.Generation();
   }
   references_.Apply(line);
 }

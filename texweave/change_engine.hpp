@@ -6,17 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "change_list.hpp"
+#include "counters.hpp"
+#include "date_texts.hpp"
 #include "rule_set.hpp"
-#include "run_state.hpp"
 
 namespace texweave {
 
 class ChangeEngine {
  public:
   // Every change entry in list order; blank-line entries fill blank lines.
-  void ApplyChanges(RunState& state, std::string& line, RuleObserver* observer);
+  void ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer);
   // The built-in values "<$Level?>" and its kin, then each entry's reference "<$From>".
-  void FillReferences(RunState& state, std::string& line);
+  void FillReferences(ChangeList& changes, const Counters& counters, const DateTexts& dates,
+                      std::string& line);
 
  private:
   static constexpr std::uint64_t kNever = ~std::uint64_t{0};

@@ -5,7 +5,7 @@
 #include <functional>
 #include <new>
 
-#include "counted_alloc.hpp"
+#include "memory.hpp"
 
 namespace texweave {
 namespace {

@@ -1,19 +1,17 @@
 #pragma once
-// The changes file and the in-line definitions of the input, both filling the change list.
-#include <cstdint>
-#include <string_view>
-
+// The changes file: the definitions that fill the change list before the input is read.
 #include "change_list.hpp"
+#include "line_reader.hpp"
 
 namespace texweave {
 
-// Loads the definitions of the file at `path`. Returns 0, or the exit code (251, 252, 253)
-// after printing the message; the first faulty line ends the loading.
-int LoadChangesFile(const char* path, ChangeList& list);
+// Loads the definitions that `reader` reads from the changes file `path` (the name shown in
+// messages). Returns tool::kGoOn, or the exit code (251, 252) after printing the message; the
+// first faulty line ends the loading.
+int LoadChangesFile(LineReader& reader, const char* path, ChangeList& list);
 
-// Carries out an in-line definition: `directive` is the input line from its keyword on.
-// A faulty one is reported and dropped.
-void DefineInLine(std::string_view directive, const char* inFileName, std::int64_t lineNumber,
-                  ChangeList& list);
+// Ends the run when the changes file `path` has defined nothing. Returns tool::kGoOn, or the
+// exit code after the message.
+int CheckDefinitions(const char* path, const ChangeList& list);
 
 }  // namespace texweave

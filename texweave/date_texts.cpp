@@ -2,6 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+
+#include "exit_codes.hpp"
+#include "messages.hpp"
+#include "tool/exit.hpp"
+#include "tool/say.hpp"
 
 namespace texweave {
 namespace {
@@ -40,6 +46,15 @@ std::optional<platform::DateTime> ParseSourceDateEpoch(const char* value) {
   platform::DateTime moment;
   if (!platform::UtcDateTime(seconds, moment)) return std::nullopt;
   return moment;
+}
+
+int ReadSourceDateEpoch(std::optional<platform::DateTime>& moment) {
+  const char* value = std::getenv(text::kSourceDateEpochVariable);
+  if (value == nullptr) return tool::kGoOn;
+  moment = ParseSourceDateEpoch(value);
+  if (moment) return tool::kGoOn;
+  tool::Say(text::kBadSourceDateEpoch, value);
+  return kExitBadSourceDateEpoch;
 }
 
 DateTexts MakeDateTexts(const std::optional<platform::DateTime>& sourceDateEpoch) {

@@ -21,6 +21,10 @@ DateTexts FormatDateTexts(const platform::DateTime& moment);
 // number of seconds. Empty when the value is anything else or cannot be shown as a date.
 std::optional<platform::DateTime> ParseSourceDateEpoch(const char* value);
 
+// The moment that SOURCE_DATE_EPOCH names, if it is set. Returns tool::kGoOn, or the exit
+// code after printing the message.
+int ReadSourceDateEpoch(std::optional<platform::DateTime>& moment);
+
 // The texts for the moment of `sourceDateEpoch` when it is given (and valid), else for the
 // local clock; the placeholders when the clock cannot be read.
 DateTexts MakeDateTexts(const std::optional<platform::DateTime>& sourceDateEpoch);

@@ -21,6 +21,12 @@ int ReadField(std::string_view text, std::size_t& pos, std::string& field) {
   return kFieldOk;
 }
 
+bool ReadDefinitionFields(std::string_view line, std::size_t pos, std::string& from,
+                          std::string& to) {
+  return ReadField(line, pos, from) == kFieldOk && ReadField(line, pos, to) == kFieldOk &&
+         pos >= line.size();
+}
+
 namespace {
 
 int HexDigit(char c) {

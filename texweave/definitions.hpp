@@ -19,6 +19,11 @@ inline constexpr int kFieldUnclosed = 273;  // the closing delimiter is missing
 // closing delimiter and the white space behind it.
 int ReadField(std::string_view text, std::size_t& pos, std::string& field);
 
+// Reads the From and To fields of a definition from `line` at `pos`; true when both are
+// there and nothing but white space follows.
+bool ReadDefinitionFields(std::string_view line, std::size_t pos, std::string& from,
+                          std::string& to);
+
 // Resolves the character escapes "<$0xHH>" (HH two upper-case hexadecimal digits, 01 to FF):
 // one pass per code in ascending order, each over the result of the passes before.
 void ConvertEscapes(std::string& text);

@@ -1,10 +1,14 @@
 #include "directives.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
-#include "changes_file.hpp"
+#include "console.hpp"
+#include "definitions.hpp"
+#include "kit/parse.hpp"
+#include "line_reader.hpp"
 #include "messages.hpp"
 
 namespace texweave {
@@ -59,43 +63,66 @@ std::int32_t ReadNumber(std::string_view text) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-// Moves a counter by one; it wraps at the ends of its range as a 32-bit counter does.
-std::int32_t Step(std::int32_t value, int by) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(by));
-}
-
-void SetCounter(std::int32_t& counter, std::string& counterText, std::int32_t value,
-                RunState& state) {
-  counter = value;
-  counterText = std::to_string(value);
-  ++state.countersGeneration;
-}
-
 }  // namespace
 
 bool CarryOutDirective(std::string_view text, const char* inFileName, std::int64_t lineNumber,
-                       RunState& state) {
+                       Options& options, Counters& counters, ChangeList& changes) {
   // Every directive word begins with one of these two characters.
   if (text.empty() || (text[0] != '<' && text[0] != '$')) return false;
   for (const DirectiveWord& entry : kWords) {
     if (!text.starts_with(entry.word)) continue;
     const std::string_view rest = text.substr(entry.word.size());
     switch (entry.directive) {
-      case Directive::kRemoveBlankLines: state.removeBlankLines = true; break;
-      case Directive::kKeepBlankLines: state.removeBlankLines = false; break;
-      case Directive::kLevelUp: SetCounter(state.level, state.levelText, Step(state.level, 1), state); break;
-      case Directive::kLevelDown: SetCounter(state.level, state.levelText, Step(state.level, -1), state); break;
-      case Directive::kLevelSet: SetCounter(state.level, state.levelText, ReadNumber(rest), state); break;
-      case Directive::kMarginUp: SetCounter(state.margin, state.marginText, Step(state.margin, 1), state); break;
-      case Directive::kMarginDown: SetCounter(state.margin, state.marginText, Step(state.margin, -1), state); break;
-      case Directive::kMarginSet: SetCounter(state.margin, state.marginText, ReadNumber(rest), state); break;
-      case Directive::kStopChanges: state.stopped = true; break;
-      case Directive::kStartChanges: state.stopped = false; break;
-      case Directive::kDefine: DefineInLine(text, inFileName, lineNumber, state.changes); break;
+      case Directive::kRemoveBlankLines: options.removeBlankLines = true; break;
+      case Directive::kKeepBlankLines: options.removeBlankLines = false; break;
+      case Directive::kLevelUp: counters.level.Step(1); break;
+      case Directive::kLevelDown: counters.level.Step(-1); break;
+      case Directive::kLevelSet: counters.level.Set(ReadNumber(rest)); break;
+      case Directive::kMarginUp: counters.margin.Step(1); break;
+      case Directive::kMarginDown: counters.margin.Step(-1); break;
+      case Directive::kMarginSet: counters.margin.Set(ReadNumber(rest)); break;
+      case Directive::kStopChanges: options.stopped = true; break;
+      case Directive::kStartChanges: options.stopped = false; break;
+      case Directive::kDefine: DefineInLine(text, inFileName, lineNumber, changes); break;
     }
     return true;
   }
   return false;
+}
+
+void DefineInLine(std::string_view directive, const char* inFileName, std::int64_t lineNumber,
+                  ChangeList& changes) {
+  const kit::ParseSets sets;
+  const std::string_view line = directive.substr(0, kit::TrimmedLength(sets, directive, ";;"));
+  const int number = static_cast<int>(lineNumber);
+  // The keyword token, and whatever runs on from it up to white space, is skipped.
+  std::array<char, kMaxPiece + 1> keyword{};
+  std::size_t length = 0;
+  std::size_t pos = 0;
+  kit::NextToken(sets, line, pos, keyword, length);
+
+  std::string from;
+  std::string to;
+  if (!ReadDefinitionFields(line, pos, from, to)) {
+    std::string message = Formatted(text::kInlineBadHead, inFileName, number);
+    message.append(line).append(text::kInlineBadTail);
+    SayBytes(message);
+    return;
+  }
+  // The notes show the texts as written, before their escapes are converted.
+  if (to.empty()) {
+    PrintFormatted(text::kWillRemoveHead, inFileName, number);
+    Print(from);
+    Print(text::kWillRemoveTail);
+    Define(changes, std::move(from), std::nullopt);
+    return;
+  }
+  PrintFormatted(text::kWillTranslateHead, inFileName, number);
+  Print(from);
+  Print(text::kWillTranslateMiddle);
+  Print(to);
+  Print(text::kWillTranslateTail);
+  Define(changes, std::move(from), std::move(to));
 }
 
 }  // namespace texweave

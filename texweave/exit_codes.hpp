@@ -4,7 +4,7 @@
 namespace texweave {
 
 enum ExitCode : int {
-  kExitSuccess = 0,
+  kExitSuccess = 0,               // the whole input was copied
   kExitBadSourceDateEpoch = 247,  // SOURCE_DATE_EPOCH is not a whole number of seconds
   kExitInOutError = 248,          // read error on the input, write error on the output
   kExitNoMemory = 249,            // a counted allocation for the change list failed

@@ -1,7 +1,6 @@
 #pragma once
 // Every text that TEXWEAVE prints, word for word. "\xAE" and "\xAF" are single bytes, the
 // guillemets of the PC code pages.
-#include <cstdio>
 #include <string_view>
 
 namespace texweave::text {
@@ -79,10 +78,5 @@ inline constexpr char kChangesHead[] = "CHANGES\n~~~~~~~\n";
 inline constexpr char kChangeUseHead[] = "\t%4lld x \"";
 inline constexpr char kChangeUseTail[] = "\"\n";
 inline constexpr char kTotals[] = "%s changes made to %s.  %s lines out of %s processed.\n\n";
-
-// Writes `bytes` as they are, NUL bytes included.
-inline void Put(std::FILE* stream, std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stream);
-}
 
 }  // namespace texweave::text

@@ -1,10 +1,11 @@
 #include "summary.hpp"
 
-#include <cstdio>
 #include <string>
 
+#include "console.hpp"
 #include "kit/commas.hpp"
 #include "messages.hpp"
+#include "tool/say.hpp"
 
 namespace texweave {
 
@@ -14,17 +15,17 @@ void PrintSummary(const ChangeList& changes, std::int64_t linesProcessed, std::i
   bool listed = false;
   for (const ChangeEntry* entry = changes.Head(); entry != nullptr; entry = entry->next) {
     if (entry->useCount == 0) continue;
-    if (!listed) std::fputs(text::kChangesHead, stdout);
+    if (!listed) Print(text::kChangesHead);
     listed = true;
-    std::printf(text::kChangeUseHead, static_cast<long long>(entry->useCount));
-    text::Put(stdout, entry->From());
-    text::Put(stdout, text::kChangeUseTail);
+    PrintFormatted(text::kChangeUseHead, static_cast<long long>(entry->useCount));
+    Print(entry->From());
+    Print(text::kChangeUseTail);
     total += entry->useCount;
   }
-  if (listed) std::fputs("\n", stdout);
+  if (listed) Print("\n");
   const auto grouped = [](std::int64_t count) { return kit::AddCommas(std::to_string(count)); };
-  std::fprintf(stderr, text::kTotals, grouped(total).c_str(), inFileName,
-               grouped(linesProcessed).c_str(), grouped(linesRead).c_str());
+  tool::Say(text::kTotals, grouped(total).c_str(), inFileName, grouped(linesProcessed).c_str(),
+            grouped(linesRead).c_str());
 }
 
 }  // namespace texweave

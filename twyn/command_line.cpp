@@ -1,41 +1,45 @@
 #include "command_line.hpp"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "exit_codes.hpp"
 #include "messages.hpp"
+#include "tool/exit.hpp"
+#include "tool/say.hpp"
 
 namespace twyn {
+namespace {
 
-Arguments ParseCommandLine(int argc, char** argv) {
-  if (argc < 3) UsageError(msg::kReasonTooFew);
-  if (argc > 3) UsageError(msg::kReasonTooMany);
-  Arguments args;
-  const char* file = argv[1];
-  if (file[0] == '#') {
-    args.DeleteMarker = '#';
-    ++file;
-  }
-  args.fileArgument = file;
-  args.append = file[0] == '+';
-  args.outputName = args.append ? file + 1 : file;
-  args.commandLine = argv[2];
-  return args;
+int UsageError(const char* reason) {
+  const int titleWidth = msg::kBannerTextWidth - static_cast<int>(std::strlen(msg::kBannerTitle));
+  tool::Say("%s%s%-*s|\n%s\n", msg::kBannerFrame, msg::kBannerTitle, titleWidth, msg::kVersion,
+            msg::kBannerFrame);
+  tool::Say("%s%s%s%s", msg::kSyntaxErrorHead, reason, msg::kReasonEnd, msg::kUsageText);
+  return kExitUsage;
 }
 
-void UsageError(const char* reason) {
-  const int titleWidth = msg::kBannerTextWidth - static_cast<int>(std::strlen(msg::kBannerTitle));
-  std::fputs(msg::kBannerFrame, stderr);
-  std::fprintf(stderr, "%s%-*s|\n", msg::kBannerTitle, titleWidth, msg::kVersion);
-  std::fputs(msg::kBannerFrame, stderr);
-  std::fputs("\n", stderr);
-  std::fputs(msg::kSyntaxErrorHead, stderr);
-  std::fputs(reason, stderr);
-  std::fputs(msg::kReasonEnd, stderr);
-  std::fputs(msg::kUsageText, stderr);
-  std::exit(kExitUsage);
+}  // namespace
+
+OutputFile ParseOutputFile(const char* argument) {
+  OutputFile output;
+  if (argument[0] == '#') {
+    output.deleteOnSuccess = true;
+    ++argument;
+  }
+  if (argument[0] == '+') {
+    output.append = true;
+    ++argument;
+  }
+  output.name = argument;
+  return output;
+}
+
+int ParseCommandLine(int argc, char** argv, Arguments& args) {
+  if (argc < 3) return UsageError(msg::kReasonTooFew);
+  if (argc > 3) return UsageError(msg::kReasonTooMany);
+  args.output = ParseOutputFile(argv[1]);
+  args.commandLine = argv[2];
+  return tool::kGoOn;
 }
 
 }  // namespace twyn

@@ -2,20 +2,21 @@
 // twyn's command line: [#][+]OutputFileName "CommandLine".
 #include <string>
 
+#include "output_file.hpp"
+
 namespace twyn {
 
 struct Arguments {
-  char DeleteMarker = 0;     // '#': delete the output file when the command returns 0
-  bool append = false;       // '+' after any '#': add to the end of the file
-  std::string fileArgument;  // the output-file argument less its '#', as the reader takes it
-  std::string outputName;    // fileArgument less its '+': the file itself
-  const char* commandLine = nullptr;
+  OutputFile output;
+  std::string commandLine;  // handed to the shell exactly as it arrived
 };
 
-// Splits the argument vector; a wrong count ends the run in UsageError.
-Arguments ParseCommandLine(int argc, char** argv);
+// Reads the output-file argument once. The prefixes count only at the start and only in the
+// order "#", "+": "+#log" appends to a file named "#log".
+OutputFile ParseOutputFile(const char* argument);
 
-// Writes the usage report with `reason` to stderr and ends the process with kExitUsage.
-[[noreturn]] void UsageError(const char* reason);
+// Fills `args` and returns tool::kGoOn, or writes the usage report with its reason and
+// returns kExitUsage when the count of arguments is wrong.
+int ParseCommandLine(int argc, char** argv, Arguments& args);
 
 }  // namespace twyn

@@ -3,8 +3,10 @@
 
 namespace twyn {
 
-inline constexpr int kExitUsage = 255;          // wrong command line
-inline constexpr int kExitCommandSignalled = 99;  // the shell was ended by a signal
-inline constexpr int kExitCannotStart = -1;     // the shell could not be started (status 255)
+enum ExitCode : int {
+  kExitCannotStart = -1,       // the shell could not be started (exit status 255)
+  kExitCommandSignalled = 99,  // the shell was ended by a signal
+  kExitUsage = 255,            // wrong command line: the usage report, nothing run
+};
 
 }  // namespace twyn

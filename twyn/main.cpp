@@ -1,42 +1,35 @@
 // twyn: runs a command line, shows everything it writes and records it in a file, and ends
 // with the command's own return code.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 
+#include "capture.hpp"
 #include "command_line.hpp"
-#include "completion.hpp"
-#include "messages.hpp"
-#include "pipe_reader.hpp"
+#include "deletion_rules.hpp"
+#include "idle_wait.hpp"
+#include "output_file.hpp"
 #include "run_command.hpp"
-#include "screen.hpp"
 #include "setup_capture.hpp"
+#include "tool/exit.hpp"
+#include "tool/output.hpp"
 
 int main(int argc, char** argv) {
   using namespace twyn;
-  const Arguments args = ParseCommandLine(argc, argv);
-  const OutputBefore before = NoteOutputBefore(args);
-  IgnoreBrokenPipes();
+  Arguments args;
+  if (const int code = ParseCommandLine(argc, argv, args); code != tool::kGoOn) return code;
+  // The command inherits the dispositions twyn was started with, so note them first.
+  const InitialSignals signals = RecordInitialSignals();
+  tool::IgnoreBrokenPipes();
+  const OutputBefore before = NoteOutputBefore(args.output);
 
-  bool readerRunning = false;
-  if (SetupCapture() != 0) {
-    BeepOnce();
-    std::fputs(msg::kCantCapture, stderr);
-  } else if (!StartPipeReader(args.fileArgument.c_str())) {
-    const int error = errno;
-    BeepOnce();
-    ScreenPrintf(msg::kCantCreateThread, std::strerror(error));
-    RestoreHandles();
-  } else {
-    readerRunning = true;
-  }
+  const CaptureShare capture = MakeCapture(args.output);
+  const bool readerRunning = StartCapture(*capture);
+  const CommandRun run = StartCommand(args.commandLine, signals);
+  ReleaseCaptureHandles(*capture, readerRunning);
+  const int commandResult = WaitCommand(run, signals);
 
-  const CommandRun run = StartCommand(args.commandLine);
-  ReleaseCaptureHandles(readerRunning);
-  const int commandResult = WaitCommand(run);
-
-  WaitForCapture(readerRunning);
-  const std::uint64_t bytesCaptured = CloseOutput();
-  ApplyDeletionRules(args, before, commandResult, bytesCaptured);
+  WaitForCapture(*capture, readerRunning);
+  const std::uint64_t bytesCaptured = CloseOutput(*capture);
+  ApplyCleanup(DecideCleanup(args.output, before, commandResult, bytesCaptured), args.output,
+               before, capture->alarm);
   return commandResult;
 }

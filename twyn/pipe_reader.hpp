@@ -5,19 +5,16 @@
 
 namespace twyn {
 
+struct Capture;
+
 inline constexpr std::size_t kReadChunkBytes = 64 * 1024;     // one read takes up to this much
 inline constexpr std::size_t kReaderStackBytes = 256 * 1024;  // formatted output needs headroom
-inline constexpr int kMaxWriteFailureReports = 10;            // file write failures shown per run
 
-// The thread's body. `fileArgument` is the output-file argument less its "#": a leading "+"
-// asks for append mode.
-void PipeReader(const char* fileArgument);
+// The thread's body.
+void PipeReader(Capture& capture);
 
-// Starts PipeReader on a detached thread. False with errno set when it cannot be started.
-bool StartPipeReader(const char* fileArgument);
-
-// Reports a failed write to the output file, at most kMaxWriteFailureReports times a run
-// unless `always` (the final flush and close).
-void ReportWriteFailure(bool always = false);
+// Starts PipeReader on a detached thread that shares the capture. False with errno set when
+// it cannot be started.
+bool StartPipeReader(Capture& capture);
 
 }  // namespace twyn

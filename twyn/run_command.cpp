@@ -1,7 +1,6 @@
 #include "run_command.hpp"
 
 #include <cerrno>
-#include <csignal>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,15 +12,11 @@ extern char** environ;
 namespace twyn {
 namespace {
 
-struct sigaction g_initialPipe;
-struct sigaction g_initialInterrupt;
-struct sigaction g_initialQuit;
-
-void Ignore(int signal, struct sigaction* previous) {
+void Ignore(int signal) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(signal, &ignore, previous);
+  sigaction(signal, &ignore, nullptr);
 }
 
 // The command starts with the default action for each signal that twyn ignores only for its
@@ -32,17 +27,23 @@ void AddDefault(sigset_t& set, int signal, const struct sigaction& initial) {
 
 }  // namespace
 
-void IgnoreBrokenPipes() { Ignore(SIGPIPE, &g_initialPipe); }
+InitialSignals RecordInitialSignals() {
+  InitialSignals initial;
+  sigaction(SIGPIPE, nullptr, &initial.brokenPipe);
+  sigaction(SIGINT, nullptr, &initial.interrupt);
+  sigaction(SIGQUIT, nullptr, &initial.quit);
+  return initial;
+}
 
-CommandRun StartCommand(const char* commandLine) {
-  Ignore(SIGINT, &g_initialInterrupt);
-  Ignore(SIGQUIT, &g_initialQuit);
+CommandRun StartCommand(const std::string& commandLine, const InitialSignals& initial) {
+  Ignore(SIGINT);
+  Ignore(SIGQUIT);
 
   sigset_t defaults;
   sigemptyset(&defaults);
-  AddDefault(defaults, SIGPIPE, g_initialPipe);
-  AddDefault(defaults, SIGINT, g_initialInterrupt);
-  AddDefault(defaults, SIGQUIT, g_initialQuit);
+  AddDefault(defaults, SIGPIPE, initial.brokenPipe);
+  AddDefault(defaults, SIGINT, initial.interrupt);
+  AddDefault(defaults, SIGQUIT, initial.quit);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -50,14 +51,14 @@ CommandRun StartCommand(const char* commandLine) {
 
   char shell[] = "sh";
   char runOne[] = "-c";
-  char* argv[] = {shell, runOne, const_cast<char*>(commandLine), nullptr};
+  char* argv[] = {shell, runOne, const_cast<char*>(commandLine.c_str()), nullptr};
   CommandRun run;
   if (posix_spawn(&run.pid, "/bin/sh", nullptr, &attributes, argv, environ) != 0) run.pid = -1;
   posix_spawnattr_destroy(&attributes);
   return run;
 }
 
-int WaitCommand(const CommandRun& run) {
+int WaitCommand(const CommandRun& run, const InitialSignals& initial) {
   int result = kExitCannotStart;
   if (run.pid > 0) {
     int status = 0;
@@ -70,8 +71,8 @@ int WaitCommand(const CommandRun& run) {
       result = kExitCommandSignalled;
     }
   }
-  sigaction(SIGINT, &g_initialInterrupt, nullptr);
-  sigaction(SIGQUIT, &g_initialQuit, nullptr);
+  sigaction(SIGINT, &initial.interrupt, nullptr);
+  sigaction(SIGQUIT, &initial.quit, nullptr);
   return result;
 }
 

@@ -1,14 +1,14 @@
 #include "setup_capture.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "capture_state.hpp"
+#include "capture.hpp"
 #include "messages.hpp"
+#include "tool/say.hpp"
 
 namespace twyn {
 namespace {
@@ -39,48 +39,50 @@ int CreatePipe(int& readEnd, int& writeEnd) {
 
 }  // namespace
 
-int SetupCapture() {
-  if (const int rc = CreatePipe(PipeReadHandle, PipeWriteHandle); rc != 0) {
-    PipeWriteHandle = -1;
-    std::fprintf(stderr, msg::kPipeCreateFailed, static_cast<unsigned long>(rc));
+int SetupCapture(Capture& capture) {
+  if (const int rc = CreatePipe(capture.pipeRead, capture.pipeWrite); rc != 0) {
+    capture.pipeWrite = -1;
+    tool::Say(msg::kPipeCreateFailed, static_cast<unsigned long>(rc));
     return rc;
   }
-  SavedStdout = DuplicateAbove2(STDOUT_FILENO);
-  if (SavedStdout < 0) {
-    std::fprintf(stderr, msg::kCantDuplicate, msg::kStdoutName, std::strerror(errno));
+  capture.savedStdout = DuplicateAbove2(STDOUT_FILENO);
+  if (capture.savedStdout < 0) {
+    tool::Say(msg::kCantDuplicate, msg::kStdoutName, std::strerror(errno));
     return -1;
   }
-  SavedStderr = DuplicateAbove2(STDERR_FILENO);
-  if (SavedStderr < 0) {
-    std::fprintf(stderr, msg::kCantDuplicate, msg::kStderrName, std::strerror(errno));
+  capture.savedStderr = DuplicateAbove2(STDERR_FILENO);
+  if (capture.savedStderr < 0) {
+    tool::Say(msg::kCantDuplicate, msg::kStderrName, std::strerror(errno));
     return -2;
   }
-  if (dup2(PipeWriteHandle, STDOUT_FILENO) < 0) {
-    std::fprintf(stderr, msg::kCantReassign, msg::kStdoutName, std::strerror(errno));
+  // From here on handle 2 may be the pipe: messages go to the initial standard error.
+  tool::SetMessageDescriptor(capture.savedStderr);
+  if (dup2(capture.pipeWrite, STDOUT_FILENO) < 0) {
+    tool::Say(msg::kCantReassign, msg::kStdoutName, std::strerror(errno));
     return -3;
   }
-  if (dup2(PipeWriteHandle, STDERR_FILENO) < 0) {
+  if (dup2(capture.pipeWrite, STDERR_FILENO) < 0) {
     const int error = errno;
-    dup2(SavedStdout, STDOUT_FILENO);
-    std::fprintf(stderr, msg::kCantReassign, msg::kStderrName, std::strerror(error));
+    dup2(capture.savedStdout, STDOUT_FILENO);
+    tool::Say(msg::kCantReassign, msg::kStderrName, std::strerror(error));
     return -4;
   }
   return 0;
 }
 
-void RestoreHandles() {
-  if (SavedStdout >= 0) dup2(SavedStdout, STDOUT_FILENO);
-  if (SavedStderr >= 0) dup2(SavedStderr, STDERR_FILENO);
+void RestoreHandles(const Capture& capture) {
+  if (capture.savedStdout >= 0) dup2(capture.savedStdout, STDOUT_FILENO);
+  if (capture.savedStderr >= 0) dup2(capture.savedStderr, STDERR_FILENO);
 }
 
-void ReleaseCaptureHandles(bool readerRunning) {
-  if (PipeWriteHandle < 0) return;
-  RestoreHandles();
-  close(PipeWriteHandle);
-  PipeWriteHandle = -1;
+void ReleaseCaptureHandles(Capture& capture, bool readerRunning) {
+  if (capture.pipeWrite < 0) return;
+  RestoreHandles(capture);
+  close(capture.pipeWrite);
+  capture.pipeWrite = -1;
   if (!readerRunning) {
-    close(PipeReadHandle);
-    PipeReadHandle = -1;
+    close(capture.pipeRead);
+    capture.pipeRead = -1;
   }
 }
 

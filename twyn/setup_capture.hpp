@@ -6,17 +6,20 @@
 
 namespace twyn {
 
-// 0: capture is in force. Otherwise handles 1 and 2 are as before the call: the pipe's error
-// number when it cannot be created, -1 / -2 when handle 1 / 2 cannot be duplicated, -3 / -4
-// when handle 1 / 2 cannot be redirected. Writes its own message to stderr.
-int SetupCapture();
+struct Capture;
+
+// 0: capture is in force, and messages go to the saved initial standard error. Otherwise
+// handles 1 and 2 are as before the call: the pipe's error number when it cannot be created,
+// -1 / -2 when handle 1 / 2 cannot be duplicated, -3 / -4 when handle 1 / 2 cannot be
+// redirected. Writes its own message.
+int SetupCapture(Capture& capture);
 
 // Puts handles 1 and 2 back from the saved duplicates (results ignored).
-void RestoreHandles();
+void RestoreHandles(const Capture& capture);
 
 // After the command has been started: handles 1 and 2 back to their initial targets and the
 // pipe's write end closed, leaving the command's processes the only writers. The read end is
 // closed too unless a reader is using it.
-void ReleaseCaptureHandles(bool readerRunning);
+void ReleaseCaptureHandles(Capture& capture, bool readerRunning);
 
 }  // namespace twyn

@@ -3,8 +3,10 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "kitlib.h"
+#include "tool.hpp"
 
 namespace digestor_test {
 namespace {
@@ -53,10 +55,9 @@ std::string Report(const std::string& upperPassword, const std::string& hash) {
 
 kittest::Result Digestor(const std::vector<std::string>& args,
                          const std::optional<std::string>& variant, kittest::Run run) {
-  run.args = args;
-  run.noInput = true;
+  static const kittest::Tool digestor(DIGESTOR_PATH, {{TEST_VARIANT_NAME, std::nullopt}});
   run.env[TEST_VARIANT_NAME] = variant;
-  return kittest::RunProgram(DIGESTOR_PATH, run);
+  return digestor.Run(args, std::move(run));
 }
 
 }  // namespace digestor_test

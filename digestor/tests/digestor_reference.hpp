@@ -1,6 +1,7 @@
 #pragma once
 // What the tests compare DIGESTOR with: hashes computed here from the build settings with
-// zlib's crc32, hidden forms escaped here, and a runner that pins the variant variable.
+// zlib's crc32, hidden forms escaped here; and DIGESTOR run through kittest::Tool with its
+// variant variable pinned.
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@ std::string PlainFor(const std::string& hidden);
 // The single-password report that DIGESTOR prints.
 std::string Report(const std::string& upperPassword, const std::string& hash);
 
-// Runs DIGESTOR with `args`; the variant variable is unset unless `variant` is given.
+// Runs DIGESTOR with `args` in the tool's scratch directory; the variant variable is unset
+// unless `variant` is given.
 kittest::Result Digestor(const std::vector<std::string>& args,
                          const std::optional<std::string>& variant = std::nullopt,
                          kittest::Run run = {});

@@ -15,7 +15,8 @@ if(failed)
   message(FATAL_ERROR "configuring with other settings failed")
 endif()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} --build ${BINARY} -j 4 --target digestor_cli_test quotidia_cli_test digestor quotidia
+  COMMAND ${CMAKE_COMMAND} --build ${BINARY} -j 4 --target digestor digestor_cli_test
+          digestor_unit_test quotidia quotidia_cli_test quotidia_unit_test
   RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "building with other settings failed")

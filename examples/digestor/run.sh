@@ -2,6 +2,7 @@
 # digestor: generate the account lines of a service's configuration from a list of users,
 # with each password's hash and hidden form, and show one password's report.
 # The hashes and hidden forms in expected.txt are those of the default build settings.
+# example: default-settings
 set -euo pipefail
 bin="${KIT_BIN:?KIT_BIN names the directory of the built programs}"
 unset DIGESTOR_VARIANT  # hashes without a variant text

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # quotidia: the day suffixes of one number for a week, as a table, and today's.
 # The suffixes shown in expected.txt are those of the default build settings.
+# example: default-settings
 set -euo pipefail
 bin="${KIT_BIN:?KIT_BIN names the directory of the built programs}"
 unset QUOTIDIA_VARIANT  # the plain suffixes first

@@ -1,4 +1,5 @@
-// The C interface of KITLIB: each routine forwards to the C++ core.
+// The C interface of KITLIB: each routine translates its arguments and results for the C++
+// core and forwards to it. Nothing here decides how a routine works.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -15,18 +16,25 @@
 
 namespace {
 
-// The module tag and lines under which KitReplaceString names its scratch block.
-constexpr const char* kStringModule = "KITSTR01";
-constexpr std::int32_t kScratchAllocLine = 55;
-constexpr std::int32_t kScratchFreeLine = 74;
+// The token results cross the interface by value.
+static_assert(static_cast<int32_t>(kit::Token::kPlain) == KIT_TOKEN_PLAIN);
+static_assert(static_cast<int32_t>(kit::Token::kQuoted) == KIT_TOKEN_QUOTED);
+static_assert(static_cast<int32_t>(kit::Token::kSingle) == KIT_TOKEN_SINGLE);
+static_assert(static_cast<int32_t>(kit::Token::kNone) == KIT_TOKEN_NONE);
+static_assert(static_cast<int32_t>(kit::Token::kTooLong) == KIT_TOKEN_TOO_LONG);
+static_assert(static_cast<int32_t>(kit::Token::kBadEscape) == KIT_TOKEN_BAD_ESCAPE);
+static_assert(static_cast<int32_t>(kit::Token::kUnterminated) == KIT_TOKEN_UNTERMINATED);
+static_assert(static_cast<int32_t>(kit::Token::kBadAfterQuote) == KIT_TOKEN_BAD_AFTER_QUOTE);
 
-// The scratch block of one replacement: ten times the text when the replacement is longer
-// than the search text, once the text otherwise, never below 10000 bytes - and never smaller
-// than the result, so that the result always fits.
-std::size_t ScratchSize(std::size_t textLength, std::size_t fromLength, std::size_t toLength,
-                        std::size_t resultLength) {
-  const std::size_t factor = toLength > fromLength ? 10 : 1;
-  return std::max({(textLength + 1) * factor, std::size_t{10000}, resultLength + 1});
+// The sets of an options record: a null record gives the defaults, and so does a record
+// without a white-space set.
+kit::ParseSets SetsOf(const KitParseOptions* opts) {
+  kit::ParseSets sets;
+  if (opts == nullptr) return sets;
+  if (opts->WhiteSpace != nullptr) sets.whiteSpace = opts->WhiteSpace;
+  if (opts->SingleCharTokens != nullptr) sets.singleChars = opts->SingleCharTokens;
+  sets.escape = opts->EscapeChar;
+  return sets;
 }
 
 std::span<const unsigned char> Bytes(const void* bytes, std::uint32_t count) {
@@ -39,14 +47,12 @@ std::span<const unsigned char> Bytes(const void* bytes, std::uint32_t count) {
 extern "C" {
 
 char* KitParsePointPastWhiteSpace(const KitParseOptions* opts, const char* text) {
-  const kit::ParseSets sets = kit::ParseSets::From(opts);
-  while (sets.IsWhite(*text)) ++text;
-  return const_cast<char*>(text);
+  return const_cast<char*>(text + kit::SkipWhiteSpace(SetsOf(opts), text));
 }
 
 void KitParseRemoveTrailingWhiteSpc(const KitParseOptions* opts, char* text,
                                     const char* commentMarker) {
-  const std::size_t length = kit::TrimmedLength(kit::ParseSets::From(opts), text,
+  const std::size_t length = kit::TrimmedLength(SetsOf(opts), text,
                                                 commentMarker != nullptr ? commentMarker : "");
   // Every byte from the cut on becomes NUL, up to the old end.
   std::fill(text + length, text + std::strlen(text), '\0');
@@ -61,41 +67,19 @@ int32_t KitParseGetNextToken(const KitParseOptions* opts, char* token, int32_t t
   }
   std::size_t pos = 0;
   std::size_t length = 0;
-  const int32_t result =
-      kit::NextToken(kit::ParseSets::From(opts), *cursor, pos,
-                     std::span<char>(token, static_cast<std::size_t>(tokenSize)), length);
+  const kit::Token result = kit::NextToken(
+      SetsOf(opts), *cursor, pos, {token, static_cast<std::size_t>(tokenSize)}, length);
   *cursor += pos;
-  return result;
+  return static_cast<int32_t>(result);
 }
 
 int32_t KitReplaceString(char* text, const char* search, const char* replacement) {
-  const std::string_view from(search);
-  const std::string_view to(replacement);
-  const std::string_view original(text);
-  const std::size_t count = kit::CountOccurrences(original, from);
-  const std::size_t resultLength = original.size() + count * to.size() - count * from.size();
-  auto* scratch = static_cast<char*>(
-      kit::Allocate(ScratchSize(original.size(), from.size(), to.size(), resultLength),
-                    kStringModule, kScratchAllocLine));
-  char* out = scratch;
-  std::size_t done = 0;
-  for (std::size_t n = 0; n < count; ++n) {
-    const std::size_t at = original.find(from, done);
-    out = std::copy(original.begin() + static_cast<std::ptrdiff_t>(done),
-                    original.begin() + static_cast<std::ptrdiff_t>(at), out);
-    out = std::copy(to.begin(), to.end(), out);
-    done = at + from.size();
-  }
-  out = std::copy(original.begin() + static_cast<std::ptrdiff_t>(done), original.end(), out);
-  *out = '\0';
-  std::memcpy(text, scratch, resultLength + 1);
-  KitFree(scratch, kStringModule, kScratchFreeLine);
+  const std::size_t count = kit::ReplaceInPlace(text, search, replacement);
   return static_cast<int32_t>(std::min<std::size_t>(count, INT32_MAX));
 }
 
 char* KitAddCommas(char* dest, const char* source) {
-  const std::string grouped = kit::AddCommas(source);
-  std::memcpy(dest, grouped.c_str(), grouped.size() + 1);
+  kit::AddCommas(source, dest);
   return dest;
 }
 

@@ -2,15 +2,15 @@
 
 namespace kit {
 
-std::string AddCommas(std::string_view digits) {
-  std::string grouped;
-  grouped.reserve(digits.size() + digits.size() / 3);
+std::size_t AddCommas(std::string_view digits, char* dest) {
+  char* out = dest;
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    grouped.push_back(digits[i]);
+    *out++ = digits[i];
     const std::size_t toCome = digits.size() - 1 - i;
-    if (toCome != 0 && toCome % 3 == 0) grouped.push_back(',');
+    if (toCome != 0 && toCome % 3 == 0) *out++ = ',';
   }
-  return grouped;
+  *out = '\0';
+  return static_cast<std::size_t>(out - dest);
 }
 
 }  // namespace kit

@@ -1,15 +1,8 @@
 #include "kit/parse.hpp"
 
-namespace kit {
+#include <algorithm>
 
-ParseSets ParseSets::From(const KitParseOptions* opts) {
-  ParseSets sets;
-  if (opts == nullptr) return sets;
-  if (opts->WhiteSpace != nullptr) sets.whiteSpace = opts->WhiteSpace;
-  if (opts->SingleCharTokens != nullptr) sets.singleChars = opts->SingleCharTokens;
-  sets.escape = opts->EscapeChar;
-  return sets;
-}
+namespace kit {
 
 std::size_t SkipWhiteSpace(const ParseSets& sets, std::string_view text, std::size_t from) {
   while (from < text.size() && sets.IsWhite(text[from])) ++from;
@@ -41,24 +34,24 @@ int Unescape(char after, char escape) {
 
 }  // namespace
 
-std::int32_t NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
-                       std::span<char> token, std::size_t& length) {
+Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
+                std::span<char> token, std::size_t& length) {
   length = 0;
-  auto fail = [&](std::int32_t code) {
+  auto fail = [&](Token code) {
     if (!token.empty()) token[0] = '\0';
     return code;
   };
   const std::size_t start = SkipWhiteSpace(sets, line, pos);
-  if (start >= line.size()) return fail(KIT_TOKEN_NONE);
+  if (start >= line.size()) return fail(Token::kNone);
   const char first = line[start];
 
   if (sets.IsSingle(first)) {
-    if (token.size() < 2) return fail(KIT_TOKEN_TOO_LONG);
+    if (token.size() < 2) return fail(Token::kTooLong);
     token[0] = first;
     token[1] = '\0';
     length = 1;
     pos = SkipWhiteSpace(sets, line, start + 1);
-    return KIT_TOKEN_SINGLE;
+    return Token::kSingle;
   }
 
   if (first == '"' || first == '\'') {
@@ -66,11 +59,11 @@ std::int32_t NextToken(const ParseSets& sets, std::string_view line, std::size_t
     bool pending = false;
     std::size_t i = start + 1;
     for (;; ++i) {
-      if (i >= line.size()) return fail(KIT_TOKEN_UNTERMINATED);
+      if (i >= line.size()) return fail(Token::kUnterminated);
       char c = line[i];
       if (pending) {
         const int translated = Unescape(c, sets.escape);
-        if (translated < 0) return fail(KIT_TOKEN_BAD_ESCAPE);
+        if (translated < 0) return fail(Token::kBadEscape);
         c = static_cast<char>(translated);
         pending = false;
       } else if (sets.escape != '\0' && c == sets.escape) {
@@ -79,37 +72,28 @@ std::int32_t NextToken(const ParseSets& sets, std::string_view line, std::size_t
       } else if (c == first) {
         break;
       }
-      if (++count >= token.size()) return fail(KIT_TOKEN_TOO_LONG);
+      if (++count >= token.size()) return fail(Token::kTooLong);
       token[count - 1] = c;
     }
     const std::size_t after = i + 1;
     if (after < line.size() && !sets.IsWhite(line[after]) && !sets.IsSingle(line[after])) {
-      return fail(KIT_TOKEN_BAD_AFTER_QUOTE);
+      return fail(Token::kBadAfterQuote);
     }
     token[count] = '\0';
     length = count;
     pos = SkipWhiteSpace(sets, line, after);
-    return KIT_TOKEN_QUOTED;
+    return Token::kQuoted;
   }
 
   std::size_t end = start;
   while (end < line.size() && !sets.IsWhite(line[end]) && !sets.IsSingle(line[end])) ++end;
   const std::size_t size = end - start;
-  if (size >= token.size()) return fail(KIT_TOKEN_TOO_LONG);
-  line.copy(token.data(), size, start);
+  if (size >= token.size()) return fail(Token::kTooLong);
+  std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(start), size, token.begin());
   token[size] = '\0';
   length = size;
   pos = SkipWhiteSpace(sets, line, end);
-  return KIT_TOKEN_PLAIN;
-}
-
-std::int32_t NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
-                       std::string& token) {
-  token.resize(line.size() - std::min(pos, line.size()) + 1);
-  std::size_t length = 0;
-  const std::int32_t result = NextToken(sets, line, pos, token, length);
-  token.resize(length);
-  return result;
+  return Token::kPlain;
 }
 
 }  // namespace kit

@@ -1,6 +1,20 @@
 #include "kit/replace.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "kit/alloc.hpp"
+
 namespace kit {
+namespace {
+
+// The module tag and line under which ReplaceInPlace names its scratch block, so that an
+// out-of-memory end reads "KITSTR01(55): Malloc of ... bytes failed...".
+constexpr const char* kStringModule = "KITSTR01";
+constexpr std::int32_t kScratchLine = 55;
+
+}  // namespace
 
 std::size_t CountOccurrences(std::string_view text, std::string_view from) {
   if (from.empty()) return 0;
@@ -12,28 +26,32 @@ std::size_t CountOccurrences(std::string_view text, std::string_view from) {
   return count;
 }
 
-std::size_t ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return 0;
-  std::size_t at = text.find(from);
-  if (at == std::string::npos) return 0;
-  std::size_t count = 0;
-  if (from.size() == to.size()) {
-    for (; at != std::string::npos; at = text.find(from, at + from.size())) {
-      text.replace(at, to.size(), to);
-      ++count;
-    }
-    return count;
-  }
-  std::string result;
-  result.reserve(text.size() + (to.size() > from.size() ? 4 * to.size() : 0));
+std::size_t ScratchSize(std::size_t textLength, std::size_t fromLength, std::size_t toLength,
+                        std::size_t resultLength) {
+  const std::size_t factor = toLength > fromLength ? 10 : 1;
+  return std::max({(textLength + 1) * factor, std::size_t{10000}, resultLength + 1});
+}
+
+std::size_t ReplaceInPlace(char* text, std::string_view from, std::string_view to) {
+  const std::string_view original(text);
+  const std::size_t count = CountOccurrences(original, from);
+  const std::size_t resultLength = original.size() + count * to.size() - count * from.size();
+  auto* scratch = static_cast<char*>(
+      Allocate(ScratchSize(original.size(), from.size(), to.size(), resultLength),
+               kStringModule, kScratchLine));
+  char* out = scratch;
   std::size_t done = 0;
-  for (; at != std::string::npos; at = text.find(from, done)) {
-    result.append(text, done, at - done).append(to);
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::size_t at = original.find(from, done);
+    out = std::copy(original.begin() + static_cast<std::ptrdiff_t>(done),
+                    original.begin() + static_cast<std::ptrdiff_t>(at), out);
+    out = std::copy(to.begin(), to.end(), out);
     done = at + from.size();
-    ++count;
   }
-  result.append(text, done, std::string::npos);
-  text.swap(result);
+  out = std::copy(original.begin() + static_cast<std::ptrdiff_t>(done), original.end(), out);
+  *out = '\0';
+  std::memcpy(text, scratch, resultLength + 1);
+  Release(scratch);
   return count;
 }
 

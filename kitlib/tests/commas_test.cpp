@@ -20,6 +20,15 @@ TEST(KitAddCommas, GroupsDigitsInThrees) {
     EXPECT_EQ(KitAddCommas(dest, source), dest);
     EXPECT_STREQ(dest, expected);
     EXPECT_EQ(kit::AddCommas(source), expected);
+
+    // The core's buffer form writes the grouped digits and a NUL, and not one byte more.
+    const std::size_t length = std::strlen(expected);
+    ASSERT_EQ(kit::GroupedLength(std::strlen(source)), length) << source;
+    char exact[32];
+    std::memset(exact, 'X', sizeof exact);
+    EXPECT_EQ(kit::AddCommas(source, exact), length) << source;
+    EXPECT_STREQ(exact, expected);
+    EXPECT_EQ(exact[length + 1], 'X') << source;
   }
 }
 

@@ -1,10 +1,10 @@
 // Today's date from the platform clock, pinned by the clock's test seam.
 #include <gtest/gtest.h>
 
-#include "command_line.hpp"
 #include "exit_codes.hpp"
 #include "platform/clock.hpp"
 #include "today.hpp"
+#include "tool/exit.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST_F(PinnedClock, YearIsTakenModulo100WithoutRangeCheck) {
     return true;
   });
   int day = 0, month = 0, year = -1;
-  EXPECT_EQ(quotidia::ReadToday(day, month, year), quotidia::kGoOn);
+  EXPECT_EQ(quotidia::ReadToday(day, month, year), tool::kGoOn);
   EXPECT_EQ(day, 9);
   EXPECT_EQ(month, 2);
   EXPECT_EQ(year, 5);
@@ -28,7 +28,7 @@ TEST_F(PinnedClock, ClockFailureEndsWith200) {
   platform::SetClockSource([](platform::DateTime&) { return false; });
   int day = 0, month = 0, year = 0;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(quotidia::ReadToday(day, month, year), quotidia::kNoDate);
+  EXPECT_EQ(quotidia::ReadToday(day, month, year), quotidia::kExitNoDate);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "QUOTIDIA: DosGetDateTime() failed, DOS RC = 1\a\n");
 }

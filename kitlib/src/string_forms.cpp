@@ -1,0 +1,53 @@
+// The std::string forms of the core routines, for the C++ programs that build KITLIB in.
+// They allocate through the C++ library and may throw std::bad_alloc, so they stay out of the
+// shared library, which needs nothing beyond libc.
+#include <algorithm>
+#include <string>
+
+#include "kit/commas.hpp"
+#include "kit/parse.hpp"
+#include "kit/replace.hpp"
+
+namespace kit {
+
+std::string AddCommas(std::string_view digits) {
+  std::string grouped(GroupedLength(digits.size()), '\0');
+  AddCommas(digits, grouped.data());  // writes the NUL into the string's own terminator
+  return grouped;
+}
+
+Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
+                std::string& token) {
+  token.resize(line.size() - std::min(pos, line.size()) + 1);
+  std::size_t length = 0;
+  const Token result = NextToken(sets, line, pos, token, length);
+  token.resize(length);
+  return result;
+}
+
+std::size_t ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return 0;
+  std::size_t at = text.find(from);
+  if (at == std::string::npos) return 0;
+  std::size_t count = 0;
+  if (from.size() == to.size()) {
+    for (; at != std::string::npos; at = text.find(from, at + from.size())) {
+      text.replace(at, to.size(), to);
+      ++count;
+    }
+    return count;
+  }
+  std::string result;
+  result.reserve(text.size() + (to.size() > from.size() ? 4 * to.size() : 0));
+  std::size_t done = 0;
+  for (; at != std::string::npos; at = text.find(from, done)) {
+    result.append(text, done, at - done).append(to);
+    done = at + from.size();
+    ++count;
+  }
+  result.append(text, done, std::string::npos);
+  text.swap(result);
+  return count;
+}
+
+}  // namespace kit

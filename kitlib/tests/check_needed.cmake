@@ -1,0 +1,21 @@
+# Fails unless every library that LIBRARY names as needed (readelf -d) is the C library.
+execute_process(COMMAND readelf -d ${LIBRARY}
+  OUTPUT_VARIABLE table RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "readelf failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" entries "${table}")
+set(needed "")
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "^.*\\[([^]]*)\\]$" "\\1" name "${entry}")
+  list(APPEND needed ${name})
+endforeach()
+if(NOT needed MATCHES "libc\\.so")
+  message(FATAL_ERROR "${LIBRARY} names no C library; readelf -d said:\n${table}")
+endif()
+foreach(name IN LISTS needed)
+  if(NOT name MATCHES "^libc\\.so(\\.[0-9]+)*$")
+    message(FATAL_ERROR "${LIBRARY} needs ${name} at run time; it may need only libc "
+                        "(all it needs: ${needed})")
+  endif()
+endforeach()

@@ -1,0 +1,121 @@
+#include "copy_text.hpp"
+
+#include <string>
+
+#include <sys/stat.h>
+
+#include "change_engine.hpp"
+#include "console.hpp"
+#include "counters.hpp"
+#include "directives.hpp"
+#include "exit_codes.hpp"
+#include "messages.hpp"
+#include "summary.hpp"
+#include "tool/say.hpp"
+#include "white_space.hpp"
+
+namespace texweave {
+namespace {
+
+// The debug traces of change application, on standard output.
+class DebugTrace final : public RuleObserver {
+ public:
+  void Replaced(const Rule& rule, std::string_view line) override {
+    Print(text::kTraceFrom);
+    Print(rule.from);
+    Print(text::kTraceTo);
+    Print(rule.to);
+    Print(text::kTraceToEnd);
+    Print(text::kTraceAfter);
+    Print(line);
+    Print("\n");
+  }
+  void FilledBlank(const Rule& rule) override {
+    Print(text::kTraceBlank);
+    Print(rule.to);
+    Print("\n");
+  }
+};
+
+// Drops the trailing white space of `line` and returns where its first other character is.
+std::size_t TrimLine(std::string& line) {
+  std::size_t end = line.size();
+  while (end > 0 && IsWhite(line[end - 1])) --end;
+  line.resize(end);
+  std::size_t first = 0;
+  while (first < end && IsWhite(line[first])) ++first;
+  return first;
+}
+
+struct LineCounts {
+  std::int64_t read = 0;       // every line read, directives included
+  std::int64_t processed = 0;  // lines handed to change application
+};
+
+// Reads, changes and writes every line. Returns kExitSuccess, or the exit code after the
+// message.
+int RunLines(const FileNames& files, Options& options, ChangeList& changes,
+             const DateTexts& dates, LineReader& reader, LineWriter& writer, LineCounts& counts) {
+  Counters counters;
+  ChangeEngine engine;
+  DebugTrace trace;
+  std::string line;
+  while (reader.Next(line)) {
+    ++counts.read;
+    const std::size_t first = TrimLine(line);
+    line.push_back('\n');
+    if (CarryOutDirective(std::string_view(line).substr(first), files.inFile, counts.read,
+                          options, counters, changes)) {
+      continue;
+    }
+    if (options.debug) {
+      Print(text::kTraceSource);
+      Print(line);
+    }
+    if (options.stopped) {
+      engine.FillReferences(changes, counters, dates, line);
+    } else {
+      ++counts.processed;
+      engine.ApplyChanges(changes, line, options.debug ? &trace : nullptr);
+    }
+    if (options.removeBlankLines && IsBlank(line)) continue;
+    if (!writer.Write(line)) {
+      tool::Say(text::kWriteErrorOutput, files.outFile);
+      return kExitInOutError;
+    }
+  }
+  if (reader.Failed()) {
+    tool::Say(text::kReadErrorInput, files.inFile);
+    return kExitInOutError;
+  }
+  if (!writer.Flush()) {
+    tool::Say(text::kWriteErrorOutput, files.outFile);
+    return kExitInOutError;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace
+
+bool IsTheInputFile(std::FILE* in, const char* path) {
+  struct stat input {};
+  struct stat output {};
+  const int fd = fileno(in);
+  return fd >= 0 && fstat(fd, &input) == 0 && S_ISREG(input.st_mode) &&
+         stat(path, &output) == 0 && input.st_dev == output.st_dev &&
+         input.st_ino == output.st_ino;
+}
+
+int CopyText(const FileNames& files, Options& options, ChangeList& changes,
+             const DateTexts& dates, LineReader& reader, LineWriter& writer) {
+  LineCounts counts;
+  int code = RunLines(files, options, changes, dates, reader, writer, counts);
+  if (code == kExitSuccess) PrintSummary(changes, counts.processed, counts.read, files.inFile);
+  if (!writer.Close() && code == kExitSuccess) {
+    tool::Say(text::kWriteErrorOutput, files.outFile);
+    code = kExitInOutError;
+  }
+  return code;
+}
+
+}  // namespace texweave

@@ -1,0 +1,29 @@
+#include "capture.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+#include "messages.hpp"
+#include "pipe_reader.hpp"
+#include "setup_capture.hpp"
+#include "tool/say.hpp"
+
+namespace twyn {
+
+bool StartCapture(Capture& capture) {
+  if (SetupCapture(capture) != 0) {
+    capture.alarm.BeepOnce();
+    tool::Say("%s", msg::kCantCapture);
+    return false;
+  }
+  if (!StartPipeReader(capture)) {
+    const int error = errno;
+    capture.alarm.BeepOnce();
+    ScreenPrintf(msg::kCantCreateThread, std::strerror(error));
+    RestoreHandles(capture);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace twyn

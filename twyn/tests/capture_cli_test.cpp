@@ -1,0 +1,224 @@
+// Output capture and the pipe reader: what reaches the file and the screen, and the failures
+// of the pipe and the output file.
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tool.hpp"
+
+namespace {
+
+using kittest::FileExists;
+using kittest::ReadFile;
+
+// How many times `part` occurs in `text`.
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(TwynCapture, EveryByteValueReachesFileAndScreenUnchanged) {
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+  std::string bytes;
+  for (int round = 0; round < 2; ++round) {
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  }
+  dir.Write("bytes", bytes);
+  const auto result = twyn.Run({"log", "cat bytes"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(ReadFile(dir / "log"), bytes);
+  EXPECT_EQ(result.err, bytes);
+  EXPECT_EQ(result.out, "");
+}
+
+TEST(TwynCapture, BothStreamsArriveAsOneInWriteOrderAndStdoutStaysUntouched) {
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+  kittest::Run run;
+  run.stdoutPath = dir / "stdout";
+  const auto result = twyn.Run(
+      {"log", "printf 1; printf 2 >&2; echo 3; echo 4 >&2; printf 'no newline'"}, run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(ReadFile(dir / "log"), "123\n4\nno newline");
+  EXPECT_EQ(result.err, "123\n4\nno newline");
+  EXPECT_EQ(ReadFile(dir / "stdout"), "");
+}
+
+TEST(TwynCapture, WriteModeReplacesAndAppendModeAdds) {
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+  dir.Write("w.log", "earlier\n");
+  dir.Write("a.log", "earlier\n");
+  EXPECT_EQ(twyn.Run({"w.log", "echo new"}).exitCode, 0);
+  EXPECT_EQ(twyn.Run({"+a.log", "echo new"}).exitCode, 0);
+  EXPECT_EQ(twyn.Run({"+fresh.log", "echo new"}).exitCode, 0);
+  EXPECT_EQ(ReadFile(dir / "w.log"), "new\n");
+  EXPECT_EQ(ReadFile(dir / "a.log"), "earlier\nnew\n");
+  EXPECT_EQ(ReadFile(dir / "fresh.log"), "new\n");
+}
+
+TEST(TwynCapture, OutputFileThatCannotBeOpenedStillShowsTheOutput) {
+  const kittest::Tool twyn(TWYN_PATH);
+  for (const std::string arg : {"nodir/log", "+nodir/log"}) {
+    const auto result = twyn.Run({arg, "echo shown; exit 3"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err,
+              "TWYN.EXE: Could not open \"nodir/log\", reason = No such file or directory.\n"
+              "shown\n");
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(TwynCapture, LongMessageIsCutToTheMessageBuffer) {
+  const kittest::Tool twyn(TWYN_PATH);
+  const std::string name = "nodir/" + std::string(200, 'a') + "/" + std::string(200, 'b');
+  const std::string message =
+      "TWYN.EXE: Could not open \"" + name + "\", reason = No such file or directory.\n";
+  const auto result = twyn.Run({name, "echo shown"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, message.substr(0, 299) + "shown\n");
+}
+
+// /dev/full takes the open and fails every write.
+TEST(TwynCapture, FailedFileWritesAreReportedPerWriteAndBounded) {
+  const kittest::Tool twyn(TWYN_PATH);
+  const std::string failed = "TWYN.EXE: Write to \"/dev/full\" seems to have failed.\n";
+
+  // Small output sits in the stream's buffer until the final flush, which fails.
+  auto result = twyn.Run({"/dev/full", "echo small; exit 4"});
+  EXPECT_EQ(result.exitCode, 4);
+  EXPECT_EQ(result.err, "small\n" + failed);
+
+  // Four megabytes in many writes: reported, but neither once per byte nor without bound.
+  result = twyn.Run({"/dev/full", "head -c 4000000 /dev/zero; exit 5"});
+  EXPECT_EQ(result.exitCode, 5);
+  const int reports = Count(result.err, failed);
+  EXPECT_GE(reports, 2);
+  EXPECT_LE(reports, 11);
+  EXPECT_EQ(result.err.size(), 4000000 + failed.size() * static_cast<std::size_t>(reports));
+}
+
+TEST(TwynCapture, PipeThatCannotBeCreatedLeavesTheCommandUncaptured) {
+  // valgrind itself needs more handles than the limit leaves.
+  if (kittest::UnderValgrind()) GTEST_SKIP() << "the handle limit leaves valgrind none";
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+  kittest::Run run;
+  // Handles 0 to 2 and one more: too few for a pipe, enough for the shell to load.
+  run.beforeExec = [] {
+    for (int fd = 3; fd < 1024; ++fd) close(fd);  // whatever the test runner left open
+    const rlimit limit{4, 4};
+    setrlimit(RLIMIT_NOFILE, &limit);
+  };
+  const auto result = twyn.Run({"log", "echo straight; exit 3"}, run);
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.out, "straight\n");
+  EXPECT_EQ(result.err,
+            "TWYN.EXE: DosCreatePipe() failed, OS/2 Rc = " + std::to_string(EMFILE) + ".\n"
+            "TWYN.EXE: Can't capture stdout & stderr.\n"
+            "TWYN.EXE: Could not delete \"log\", reason = No such file or directory.\n");
+  EXPECT_FALSE(FileExists(dir / "log"));
+}
+
+// Runs twyn on a pseudo-terminal (so that its tones ring the terminal bell) and returns all
+// that the terminal received.
+std::string RunOnTerminal(const kittest::ScratchDir& dir, const std::vector<std::string>& args) {
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(TWYN_PATH)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TWYN_PATH, argv.data());
+    _exit(127);
+  }
+  std::string seen;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(master, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+    if (got > 0) seen.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(master);
+  waitpid(pid, nullptr, 0);
+  return seen;
+}
+
+TEST(TwynCapture, SeveralFailuresSoundTheAlarmOnce) {
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+  // The file cannot be opened, and with nothing captured it cannot be deleted either.
+  const std::string seen = RunOnTerminal(dir, {"nodir/log", "true"});
+  EXPECT_EQ(Count(seen, "Could not open"), 1);
+  EXPECT_EQ(Count(seen, "Could not delete"), 1);
+  EXPECT_EQ(Count(seen, "\a"), 3);  // one alarm: three tones
+}
+
+TEST(TwynCapture, NothingIsLostOnALoadedMachine) {
+  // Under valgrind the spinning load threads run one at a time and starve the test itself.
+  if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind serialises the load threads";
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+  std::string big;
+  big.reserve(50u << 20);
+  for (unsigned line = 0; big.size() < (50u << 20); ++line) {
+    big += "line " + std::to_string(line) + " of the build log, long enough to matter\n";
+  }
+  dir.Write("big", big);
+
+  // One spinning thread for every processor this test may run on, so that twyn and its
+  // command, at a lower priority, are scheduled late and seldom, yet still make progress.
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  const int processors =
+      sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? std::max(1, CPU_COUNT(&cpus)) : 2;
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> load;
+  for (int i = 0; i < processors; ++i) {
+    load.emplace_back([&stop] {
+      volatile unsigned long spin = 0;
+      while (!stop.load(std::memory_order_relaxed)) spin = spin + 1;
+    });
+  }
+  kittest::Run run;
+  run.stderrPath = dir / "screen";
+  run.beforeExec = [] { setpriority(PRIO_PROCESS, 0, 10); };  // twyn yields to the load
+  const auto result = twyn.Run({"log", "cat big; printf 'the end'"}, run);
+  stop.store(true);
+  for (auto& t : load) t.join();
+
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string expected = big + "the end";
+  EXPECT_TRUE(ReadFile(dir / "log") == expected) << "file differs";
+  EXPECT_TRUE(ReadFile(dir / "screen") == expected) << "screen copy differs";
+}
+
+// A screen that takes the copy only after a second stalls the reader as a loaded machine
+// would: the file must still get the end of the output, and the screen all of it.
+TEST(TwynCapture, NothingIsLostBehindASlowScreen) {
+  const kittest::Tool shell("/bin/sh");
+  const auto& dir = shell.dir();
+  std::string data;
+  for (int i = 0; data.size() < 160000; ++i) data += std::to_string(i) + "\n";
+  dir.Write("data", data);
+  const auto result = shell.Run(
+      {"-c", std::string("'") + TWYN_PATH +
+                 "' log 'cat data; printf end' 2>&1 >/dev/null | (sleep 1; cat >screen)"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(ReadFile(dir / "log") == data + "end") << "file differs";
+  EXPECT_TRUE(ReadFile(dir / "screen") == data + "end") << "screen copy differs";
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Command run, completion and the deletion rules.
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tool.hpp"
+
+namespace {
+
+using kittest::FileExists;
+using kittest::ReadFile;
+
+TEST(TwynCompletion, ExitCodeIsTheCommands) {
+  const struct {
+    const char* command;
+    int exitCode;
+  } cases[] = {
+      {"echo out; exit 0", 0},
+      {"echo out; exit 3", 3},
+      {"exit 3", 3},  // nothing captured
+      {"echo out; exit 255", 255},
+      {"echo before; kill -KILL $$", 99},  // the shell ended by a signal
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const kittest::Tool twyn(TWYN_PATH);
+    const auto result = twyn.Run({"log", c.command});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.signal, 0);
+  }
+}
+
+TEST(TwynCompletion, DeletionRules) {
+  const std::string earlier = "earlier\n";
+  const struct {
+    const char* name;
+    const char* arg;
+    const char* file;                   // the file that the run writes
+    std::optional<std::string> before;  // its content before the run
+    const char* command;
+    std::optional<std::string> after;   // nullopt: no file remains
+  } cases[] = {
+      {"write mode, nothing written", "log", "log", std::nullopt, "exit 0", std::nullopt},
+      {"write mode, nothing written, file was there", "log", "log", earlier, "exit 2",
+       std::nullopt},
+      {"append mode, nothing written, file was there", "+log", "log", earlier, "exit 0",
+       earlier},
+      {"append mode, nothing written, no file before", "+log", "log", std::nullopt, "exit 0",
+       std::nullopt},
+      {"# with return code 0", "#log", "log", std::nullopt, "echo out", std::nullopt},
+      {"# with return code 3", "#log", "log", std::nullopt, "echo out; exit 3", "out\n"},
+      {"#+ on an existing file, return code 0", "#+log", "log", earlier, "echo out", earlier},
+      {"#+ on an existing file, return code 1", "#+log", "log", earlier, "echo out; exit 1",
+       earlier + "out\n"},
+      {"#+ with no file before, return code 0", "#+log", "log", std::nullopt, "echo out",
+       std::nullopt},
+      {"+ on an existing file, return code 0", "+log", "log", earlier, "echo out",
+       earlier + "out\n"},
+      {"+#log appends to #log and keeps it", "+#log", "#log", earlier, "echo out",
+       earlier + "out\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+    if (c.before) dir.Write(c.file, *c.before);
+    const auto result = twyn.Run({c.arg, c.command});
+    EXPECT_EQ(result.err.find("TWYN.EXE"), std::string::npos) << result.err;
+    if (c.after) {
+      EXPECT_EQ(ReadFile(dir / c.file), *c.after);
+    } else {
+      EXPECT_FALSE(FileExists(dir / c.file));
+    }
+  }
+}
+
+TEST(TwynCompletion, EndsNoSoonerThanAnIdlePeriodAfterAQuickCommand) {
+  const kittest::Tool twyn(TWYN_PATH);
+  // valgrind alone takes a second or more to start twyn and the shell.
+  const double bound = kittest::UnderValgrind() ? 10.0 : 1.5;
+  for (const char* command : {"true", "echo out"}) {
+    const auto result = twyn.Run({"log", command});
+    EXPECT_GE(result.seconds, 0.25) << command;
+    EXPECT_LT(result.seconds, bound) << command;
+  }
+}
+
+TEST(TwynCompletion, BackgroundProcessHoldingThePipeNeitherHangsNorLosesOutput) {
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+  // Under valgrind twyn starts slowly: every time is stretched alike, so that twyn must still
+  // end well before the background process does.
+  const int stretch = kittest::UnderValgrind() ? 4 : 1;
+  // One that stays quiet for long, one that keeps writing: twyn ends either way, with
+  // everything the command itself wrote, and the background writer meets a closed pipe.
+  const std::string quiet = "(sleep " + std::to_string(5 * stretch) + "; echo late) &";
+  const std::string writing = "(i=0; while [ $i -lt " + std::to_string(200 * stretch) +
+                              " ]; do echo tick; sleep 0.05; i=$((i+1)); done) &";
+  for (const std::string& background : {quiet, writing}) {
+    SCOPED_TRACE(background);
+    const auto result = twyn.Run({"log", background + " head -c 300000 /dev/zero; exit 6"});
+    EXPECT_EQ(result.exitCode, 6);
+    EXPECT_LT(result.seconds, 3.0 * stretch);
+    const std::string file = ReadFile(dir / "log");
+    ASSERT_GE(file.size(), 300000u);
+    EXPECT_EQ(file.find_first_not_of(std::string(1, '\0') + "tick\n"), std::string::npos);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\0'), 300000);
+  }
+}
+
+TEST(TwynCompletion, InterruptEndsTheCommandButNotTwyn) {
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+  // The command interrupts twyn, which ignores it while the command runs, then itself, which
+  // gets the default action back.
+  const auto result =
+      twyn.Run({"log", "kill -INT $PPID; kill -QUIT $PPID; echo before; kill -INT $$; "
+                           "echo after"});
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exitCode, 99);
+  EXPECT_EQ(ReadFile(dir / "log"), "before\n");
+}
+
+TEST(TwynCompletion, CommandGetsTheDefaultBrokenPipeAction) {
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+  // With SIGPIPE ignored, yes would go on to complain about its broken pipe.
+  const auto result = twyn.Run({"log", "yes | head -n 2"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(ReadFile(dir / "log"), "y\ny\n");
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// Failures of twyn's own machinery, forced from outside with the preloaded fault library:
+// each gives its messages, the command still runs uncaptured, and the exit code stays the
+// command's.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tool.hpp"
+
+namespace {
+
+using kittest::FileExists;
+
+struct FaultCase {
+  const char* variable;
+  const char* value;
+  const char* messages;  // before the deletion message
+};
+
+const char kDeleteMessage[] = "TWYN.EXE: Could not delete \"log\", reason = No such file or directory.\n";
+
+TEST(TwynFaults, CaptureOrReaderFailuresLeaveTheCommandRunningUncaptured) {
+  if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
+  const FaultCase cases[] = {
+      {"KITTEST_FAIL_THREAD", "1",
+       "TWYN.EXE: Can't create thread to read pipe, Reason = Resource temporarily unavailable\n"},
+      {"KITTEST_FAIL_DUP_OF", "1",
+       "TWYN.EXE: Can't duplicate handle for STDOUT, reason = Too many open files.\n"
+       "TWYN.EXE: Can't capture stdout & stderr.\n"},
+      {"KITTEST_FAIL_DUP_OF", "2",
+       "TWYN.EXE: Can't duplicate handle for STDERR, reason = Too many open files.\n"
+       "TWYN.EXE: Can't capture stdout & stderr.\n"},
+      {"KITTEST_FAIL_DUP2_TO", "1",
+       "TWYN.EXE: Can't reassign STDOUT, reason = Bad file descriptor.\n"
+       "TWYN.EXE: Can't capture stdout & stderr.\n"},
+      {"KITTEST_FAIL_DUP2_TO", "2",
+       "TWYN.EXE: Can't reassign STDERR, reason = Bad file descriptor.\n"
+       "TWYN.EXE: Can't capture stdout & stderr.\n"},
+  };
+  for (const FaultCase& c : cases) {
+    const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+    kittest::Run run;
+    run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {c.variable, c.value}};
+    // The command writes to both streams; uncaptured, each goes straight to its own.
+    const auto result = twyn.Run({"log", "echo out; echo err >&2; exit 3"}, run);
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.out, "out\n");
+    EXPECT_EQ(result.err, c.messages + std::string("err\n") + kDeleteMessage);
+    EXPECT_FALSE(FileExists(dir / "log"));
+  }
+}
+
+TEST(TwynFaults, AFailedCaptureDeletesAnOldFileOfThatNameInWriteMode) {
+  if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+  dir.Write("log", "from an earlier run\n");
+  kittest::Run run;
+  run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_FAIL_THREAD", "1"}};
+  const auto result = twyn.Run({"log", "echo out"}, run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "out\n");
+  EXPECT_FALSE(FileExists(dir / "log"));
+}
+
+}  // namespace
