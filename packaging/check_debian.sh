@@ -104,6 +104,9 @@ field() { dpkg-deb -f "$(deb_of "$1")" "$2"; }
   || fail "kitsuite does not depend on libkitlib1 (>= $version): $(field kitsuite Depends)"
 grep -qx 'activate-noawait ldconfig' <<<"$(dpkg-deb -I "$(deb_of libkitlib1)" triggers)" \
   || fail "libkitlib1 has no ldconfig trigger"
+! grep -qE 'preinst|postinst|prerm|postrm' \
+    <<<"$(dpkg-deb --ctrl-tarfile "$(deb_of libkitlib1)" | tar -tf -)" \
+  || fail "libkitlib1 has a maintainer script"
 echo "kitsuite Depends: $(field kitsuite Depends)"
 
 # 5. The unpacked tree.
