@@ -41,14 +41,16 @@ copy_source() {
       -cf - . | tar -C "$1" -xf -
 }
 
-# build_packages DIR OPTIONS: dpkg-buildpackage in DIR; its log goes to DIR.log and is shown
-# when the build fails. The build takes its dates from debian/changelog and none of the make
-# variables of a make that may run this check.
+# build_packages DIR OPTIONS UMASK [VARIABLE=VALUE...]: dpkg-buildpackage in DIR with that
+# umask and environment; its log goes to DIR.log and is shown when the build fails. The build
+# takes its dates from debian/changelog and none of the make variables of a make that may run
+# this check.
 build_packages() {
-  local dir="$1" options="$2"
+  local dir="$1" options="$2" mask="$3"
+  shift 3
   copy_source "$dir"
-  if ! (cd "$dir" && env -u SOURCE_DATE_EPOCH -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
-          DEB_BUILD_OPTIONS="$options parallel=$jobs" \
+  if ! (cd "$dir" && umask "$mask" && env -u SOURCE_DATE_EPOCH -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+          DEB_BUILD_OPTIONS="$options parallel=$jobs" "$@" \
           dpkg-buildpackage -us -uc -b >"$dir.log" 2>&1); then
     tail -n 100 "$dir.log" >&2
     fail "dpkg-buildpackage failed in $dir"
@@ -58,11 +60,12 @@ build_packages() {
   echo "built the packages in $dir ($options)"
 }
 
-# 1 and 2: two builds in directories of different names and depths.
+# 1 and 2: two builds in directories of different names and depths, the second also with
+# another umask, time zone and locale.
 first="$work/first/kitsuite"
 second="$work/second/elsewhere/kitsuite-$version"
-build_packages "$first" ""
-build_packages "$second" nocheck
+build_packages "$first" "" 0022
+build_packages "$second" nocheck 0002 TZ=Etc/GMT-14 LC_ALL=C.UTF-8 LANG=C.UTF-8
 debs=(libkitlib1 libkitlib1-dbgsym libkitlib-dev kitsuite kitsuite-dbgsym)
 for package in "${debs[@]}"; do
   deb="${package}_${version}_${arch}.deb"
