@@ -9,65 +9,59 @@
 namespace digestor {
 namespace {
 
-// Where a marker occurs in a text: the first occurrence, the end of the last, how many.
-struct Occurrences {
-  char* first = nullptr;
-  char* lastEnd = nullptr;
-  std::size_t count = 0;
-};
-
-// Finds the occurrences of `marker` left to right, never overlapping, as KitReplaceString
-// replaces them.
-Occurrences Find(char* text, std::size_t length, const char* marker, std::size_t markerLength) {
-  Occurrences found;
-  char* const end = text + length;
-  for (char* at = text; at < end;) {
-    at = static_cast<char*>(std::memchr(at, marker[0], static_cast<std::size_t>(end - at)));
-    if (at == nullptr) break;
-    std::size_t matched = 1;
-    while (matched < markerLength && at + matched < end && at[matched] == marker[matched]) ++matched;
-    if (matched < markerLength) {
-      ++at;
-      continue;
-    }
-    if (found.first == nullptr) found.first = at;
-    ++found.count;
-    at += markerLength;
-    found.lastEnd = at;
-  }
-  return found;
+// The block in which replacements and escapes are built: obtained once per run, the first
+// time there is something to replace, and kept to the end. It is requested under the name
+// that KITLIB's replacement routine gives its own scratch block, so running out of memory
+// for it ends the run as before: "KITSTR01(55): Malloc of 10000 bytes failed..." and 255.
+constexpr std::uint32_t kScratchSize = 10000;
+char* Scratch() {
+  static char* const block = static_cast<char*>(KitMalloc(kScratchSize, "KITSTR01", 55));
+  return block;
 }
 
-// Replaces every `marker` (of `markerLength` characters) in `text` (of `length`) by `with`
-// (of `withLength`) and returns the new length. KitReplaceString obtains a scratch block and
-// runs over the whole text it is given on every call, so it is called only when the marker
-// occurs, and only on the stretch from the first occurrence to the end of the last; the rest
-// of the line is moved to make room, or closed up behind, the result.
+// The next occurrence of `marker` (of `markerLength` characters) in [at, end), or null.
+const char* FindMarker(const char* at, const char* end, const char* marker,
+                       std::size_t markerLength) {
+  while (at < end) {
+    at = static_cast<const char*>(std::memchr(at, marker[0], static_cast<std::size_t>(end - at)));
+    if (at == nullptr) return nullptr;
+    if (static_cast<std::size_t>(end - at) >= markerLength &&
+        std::memcmp(at + 1, marker + 1, markerLength - 1) == 0)
+      return at;
+    ++at;
+  }
+  return nullptr;
+}
+
+// Replaces every `marker` in `text` (of `length` characters, at most 1000) by `with`, left to
+// right, never overlapping, never searching what it put in, and returns the new length. When
+// that would be over 1000 characters, `text` is left as it is and the length is returned.
 std::size_t Replace(char* text, std::size_t length, const char* marker, std::size_t markerLength,
                     const char* with, std::size_t withLength) {
-  const Occurrences found = Find(text, length, marker, markerLength);
-  if (found.count == 0) return length;
-  const std::size_t stretch = static_cast<std::size_t>(found.lastEnd - found.first);
-  const std::size_t result = stretch + found.count * withLength - found.count * markerLength;
-  char* const tail = found.lastEnd;
-  const std::size_t tailLength = length - static_cast<std::size_t>(tail - text);
-  if (result > stretch) {
-    // Growing: the tail moves right first; the result's NUL lands on its first byte.
-    char* const moved = found.first + result;
-    std::memmove(moved, tail, tailLength + 1);
-    const char kept = *moved;
-    *tail = '\0';
-    KitReplaceString(found.first, marker, with);
-    *moved = kept;
-  } else {
-    // Keeping or shrinking: the result ends before the tail, which then closes up.
-    const char kept = *tail;
-    *tail = '\0';
-    KitReplaceString(found.first, marker, with);
-    *tail = kept;
-    std::memmove(found.first + result, tail, tailLength + 1);
+  const char* const end = text + length;
+  const char* at = FindMarker(text, end, marker, markerLength);
+  if (at == nullptr) return length;
+  std::size_t count = 0;
+  for (const char* found = at; found != nullptr;
+       found = FindMarker(found + markerLength, end, marker, markerLength))
+    ++count;
+  const std::size_t result = length + count * withLength - count * markerLength;
+  if (result > kMaxLine) return result;
+  char* const scratch = Scratch();
+  char* out = scratch;
+  const char* done = text;
+  for (; at != nullptr; at = FindMarker(done, end, marker, markerLength)) {
+    const auto before = static_cast<std::size_t>(at - done);
+    std::memcpy(out, done, before);
+    std::memcpy(out + before, with, withLength);
+    out += before + withLength;
+    done = at + markerLength;
   }
-  return length + result - stretch;
+  const auto rest = static_cast<std::size_t>(end - done);
+  std::memcpy(out, done, rest);
+  std::memcpy(text, scratch, result);
+  text[result] = '\0';
+  return result;
 }
 
 std::size_t Replace(char* text, std::size_t length, const char* marker, const char* with) {
@@ -88,22 +82,6 @@ bool CouldMakeMarker(const char* value, std::size_t length) {
   return false;
 }
 
-// Whether a field or a hidden form of `line` could make a marker (hash texts never can).
-bool CouldMakeMarker(const DataLine& line) {
-  for (int i = 0; i < kFieldCount; ++i) {
-    if (CouldMakeMarker(line.fields[i], line.fieldLengths[i]) ||
-        CouldMakeMarker(line.hidden[i], line.hiddenLengths[i]))
-      return true;
-  }
-  return false;
-}
-
-std::size_t Count(const char* text, char c) {
-  std::size_t count = 0;
-  for (; *text != '\0'; ++text) count += *text == c;
-  return count;
-}
-
 }  // namespace
 
 void PrepareTemplate(const char* templ, PreparedTemplate& prepared) {
@@ -122,43 +100,67 @@ void PrepareTemplate(const char* templ, PreparedTemplate& prepared) {
 bool HideField(DataLine& line, int index) {
   char* hidden = line.hidden[index];
   std::memcpy(hidden, line.fields[index], line.fieldLengths[index] + 1);
-  KitHidePlainText(kHideKey, hidden);
-  const std::size_t length = std::strlen(hidden);
-  const std::size_t backslashes = Count(hidden, '\\');
-  const std::size_t quotes = Count(hidden, '"');
-  if (length + backslashes + quotes > kMaxLine) return false;
-  // Backslashes first, so that the backslashes put before the quotes stay single.
-  if (backslashes != 0) KitReplaceString(hidden, "\\", "\\\\");
-  if (quotes != 0) KitReplaceString(hidden, "\"", "\\\"");
-  line.hiddenLengths[index] = length + backslashes + quotes;
+  KitHidePlainText(kHideKey, hidden);  // keeps the length
+  const std::size_t length = line.fieldLengths[index];
+  std::size_t escapes = 0;
+  for (std::size_t i = 0; i < length; ++i) escapes += hidden[i] == '\\' || hidden[i] == '"';
+  if (length + escapes > kMaxLine) return false;
+  if (escapes != 0) {
+    // One pass that doubles every backslash and puts one before every quote: the same as
+    // doubling the backslashes first, so that those put before quotes stay single.
+    char* const plain = Scratch();
+    std::memcpy(plain, hidden, length);
+    char* out = hidden;
+    for (std::size_t i = 0; i < length; ++i) {
+      if (plain[i] == '\\' || plain[i] == '"') *out++ = '\\';
+      *out++ = plain[i];
+    }
+    *out = '\0';
+  }
+  line.hiddenLengths[index] = length + escapes;
   return true;
 }
 
-const char* DataLine::Value(int step, std::size_t& length) const {
-  const int field = step % kFieldCount;
-  switch (step / kFieldCount) {
-    case 0:
-      length = kHashTextSize - 1;
-      return hashes[field];
-    case 1:
-      length = hiddenLengths[field];
-      return hidden[field];
-    default:
-      length = fieldLengths[field];
-      return fields[field];
+void DataLine::Values(const char* (&values)[kStepCount],
+                      std::size_t (&lengths)[kStepCount]) const {
+  for (int i = 0; i < kFieldCount; ++i) {
+    values[i] = hashes[i];
+    lengths[i] = kHashTextSize - 1;
+    values[kFieldCount + i] = hidden[i];
+    lengths[kFieldCount + i] = hiddenLengths[i];
+    values[2 * kFieldCount + i] = fields[i];
+    lengths[2 * kFieldCount + i] = fieldLengths[i];
   }
 }
 
+bool PlanHolds(const PreparedTemplate& prepared, const DataLine& line) {
+  const ExpansionPlan& plan = prepared.plan;
+  if (!plan.usable) return false;
+  // Hash texts never make a marker; a value the plan does not put in never stands in the line.
+  for (int i = 0; i < kFieldCount; ++i) {
+    if (plan.Uses(kFieldCount + i) && CouldMakeMarker(line.hidden[i], line.hiddenLengths[i]))
+      return false;
+    if (plan.Uses(2 * kFieldCount + i) && CouldMakeMarker(line.fields[i], line.fieldLengths[i]))
+      return false;
+  }
+  return true;
+}
+
 std::size_t ExpandLine(const PreparedTemplate& prepared, const DataLine& line, char* out) {
-  if (prepared.plan.usable && !CouldMakeMarker(line)) return ExpandByPlan(prepared.plan, line, out);
+  if (PlanHolds(prepared, line)) return ExpandByPlan(prepared.plan, line, out);
+  return ExpandStepwise(prepared, line, out);
+}
+
+std::size_t ExpandStepwise(const PreparedTemplate& prepared, const DataLine& line, char* out) {
   // Each replacement runs over what the ones before it put in.
   std::memcpy(out, prepared.text, prepared.length + 1);
   std::size_t length = prepared.length;
-  for (int step = 0; step < kStepCount && length <= kMaxLine; ++step) {
-    std::size_t valueLength = 0;
-    const char* value = line.Value(step, valueLength);
-    length = Replace(out, length, kSteps[step].marker, kSteps[step].length, value, valueLength);
-  }
+  const char* values[kStepCount];
+  std::size_t lengths[kStepCount];
+  line.Values(values, lengths);
+  for (int step = 0; step < kStepCount && length <= kMaxLine; ++step)
+    length = Replace(out, length, kSteps[step].marker, kSteps[step].length, values[step],
+                     lengths[step]);
   return length;
 }
 

@@ -17,8 +17,8 @@ struct DataLine {
   char hidden[kFieldCount][kLineSize];
   std::size_t hiddenLengths[kFieldCount];
 
-  // The text that replacement `step` puts in (see kSteps), and its length.
-  const char* Value(int step, std::size_t& length) const;
+  // The texts that the replacements put in, by step (see kSteps), and their lengths.
+  void Values(const char* (&values)[kStepCount], std::size_t (&lengths)[kStepCount]) const;
 };
 
 // The template after the replacements that take nothing from a data line (the backquote,
@@ -34,16 +34,22 @@ void PrepareTemplate(const char* templ, PreparedTemplate& prepared);
 // Hides field `index` of `line` into line.hidden[index] and escapes it: every backslash
 // doubled, then a backslash put before every double quote. False when the escaped form is
 // over 1000 characters (line.hidden[index] is then not usable).
+// Replacements and escapes are built in one scratch block obtained on the first need of the
+// run; when there is no memory for it, the run ends as KitMalloc says.
 bool HideField(DataLine& line, int index);
 
-// The room of the line being expanded: one replacement can make a line of 1000 characters
-// grow at most 250-fold (a four-character marker replaced by a 1000-character hidden form)
-// before the length check refuses it.
-inline constexpr std::size_t kExpansionSize = kMaxLine / 4 * kMaxLine + kLineSize;
-
-// Expands the prepared template for `line` into `out` (kExpansionSize bytes) and returns its
-// length, or a value over kMaxLine as soon as the line being expanded grows over 1000
-// characters.
+// Expands the prepared template for `line` into `out` (kExpandedSize bytes) and returns its
+// length, or, as soon as a replacement would make the line being expanded longer than 1000
+// characters, that length (over kMaxLine; `out` is then not usable): by the template's plan
+// where it holds, else by the replacements one by one.
 std::size_t ExpandLine(const PreparedTemplate& prepared, const DataLine& line, char* out);
+
+// Whether the template's plan holds for `line`: the template has one, and no value that the
+// plan puts in could begin a marker. It reads only those values (see ExpansionPlan::Uses),
+// so a line may leave the others unmade until the plan fails.
+bool PlanHolds(const PreparedTemplate& prepared, const DataLine& line);
+
+// ExpandLine by the replacements one by one; every value of `line` is made.
+std::size_t ExpandStepwise(const PreparedTemplate& prepared, const DataLine& line, char* out);
 
 }  // namespace digestor

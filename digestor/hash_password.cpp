@@ -1,6 +1,5 @@
 #include "hash_password.hpp"
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +10,8 @@
 
 namespace digestor {
 namespace {
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Writes `value` as eight upper-case hex digits, leading zeros kept (no NUL).
 void WriteHex8(char* out, std::uint32_t value) {
@@ -24,42 +25,51 @@ void WriteHex8(char* out, std::uint32_t value) {
 }  // namespace
 
 void UpperCase(char* text) {
-  for (; *text != '\0'; ++text) {
-    if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
-  }
+  for (; *text != '\0'; ++text) *text = Upper(*text);
 }
 
-HashStatus HashPassword(const char* password, char (&hash)[kHashTextSize]) {
-  const std::size_t length = std::strlen(password);
-  if (length > kMaxPassword) return HashStatus::kPasswordTooLong;
-
+VariantChecksum ComputeVariantChecksum() {
   char name[kVariantNameSize];
   UnscrambleVariantName(name);
   const char* variant = std::getenv(name);
   if (variant == nullptr) variant = "";
   const std::size_t variantLength = std::strlen(variant);
-  if (variantLength > kMaxVariant) return HashStatus::kVariantTooLong;
+  if (variantLength > kMaxVariant) return {HashStatus::kVariantTooLong, 0};
 
-  // "variant|salt": the first checksum.
+  // "variant|salt"
   char work[kWorkSize];
   std::memcpy(work, variant, variantLength);
   work[variantLength] = '|';
   std::memcpy(work + variantLength + 1, kSalt, sizeof kSalt);
   work[variantLength + 1 + sizeof kSalt] = '\0';
-  const std::uint32_t first =
-      KitUpdateCrc32(kCrc32Start, work, static_cast<std::uint32_t>(std::strlen(work)));
+  return {HashStatus::kDone,
+          KitUpdateCrc32(kCrc32Start, work, static_cast<std::uint32_t>(std::strlen(work)))};
+}
 
-  // "PASSWORD|FIRST", upper-cased; the second checksum takes the password's bytes alone.
-  std::memcpy(work, password, length);
-  work[length] = '|';
-  WriteHex8(work + length + 1, first);
-  work[length + 9] = '\0';
-  UpperCase(work);
-  const std::uint32_t second = KitUpdateCrc32(first, work, static_cast<std::uint32_t>(length));
+HashStatus CheckHashable(const VariantChecksum& variant, std::size_t length) {
+  if (length > kMaxPassword) return HashStatus::kPasswordTooLong;
+  return variant.status;
+}
 
+HashStatus HashWithVariant(const VariantChecksum& variant, const char* password,
+                           std::size_t length, char (&hash)[kHashTextSize]) {
+  if (const HashStatus status = CheckHashable(variant, length); status != HashStatus::kDone)
+    return status;
+  // The second checksum takes the upper-cased password's bytes alone, not the "|" and the
+  // first checksum's digits that follow it in the work buffer.
+  char work[kWorkSize];
+  for (std::size_t i = 0; i < length; ++i) work[i] = Upper(password[i]);
+  const std::uint32_t second =
+      KitUpdateCrc32(variant.value, work, static_cast<std::uint32_t>(length));
   WriteHex8(hash, second);
   hash[8] = '\0';
   return HashStatus::kDone;
+}
+
+HashStatus HashPassword(const char* password, char (&hash)[kHashTextSize]) {
+  const std::size_t length = std::strlen(password);
+  if (length > kMaxPassword) return HashStatus::kPasswordTooLong;
+  return HashWithVariant(ComputeVariantChecksum(), password, length, hash);
 }
 
 }  // namespace digestor

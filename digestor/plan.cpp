@@ -47,6 +47,14 @@ bool Apply(std::vector<int>& text, int step, int& count) {
   return true;
 }
 
+// Copies the `length` bytes at `from` to `to` and returns their end; a short piece goes as one
+// block of kCopyBlock bytes, for which `from` and `to` have room.
+char* CopyPiece(char* to, const char* from, std::size_t length) {
+  if (length <= kCopyBlock) std::memcpy(to, from, kCopyBlock);
+  else std::memcpy(to, from, length);
+  return to + length;
+}
+
 }  // namespace
 
 void MakePlan(const char* text, std::size_t length, ExpansionPlan& plan) {
@@ -80,9 +88,9 @@ std::size_t ExpandByPlan(const ExpansionPlan& plan, const DataLine& line, char* 
   // The line's length after each replacement, as the replacements one by one would find it.
   std::size_t valueLengths[kStepCount];
   const char* values[kStepCount];
+  line.Values(values, valueLengths);
   std::size_t length = plan.preparedLength;
   for (int step = 0; step < kStepCount; ++step) {
-    values[step] = line.Value(step, valueLengths[step]);
     const auto count = static_cast<std::size_t>(plan.counts[step]);
     length = length + count * valueLengths[step] - count * kSteps[step].length;
     if (length > kMaxLine) return length;
@@ -91,11 +99,12 @@ std::size_t ExpandByPlan(const ExpansionPlan& plan, const DataLine& line, char* 
   for (int i = 0; i < plan.pieceCount; ++i) {
     const ExpansionPlan::Piece& piece = plan.pieces[i];
     if (piece.step < 0) {
-      std::memcpy(at, plan.literal + piece.start, piece.length);
-      at += piece.length;
-    } else {
-      std::memcpy(at, values[piece.step], valueLengths[piece.step]);
-      at += valueLengths[piece.step];
+      at = CopyPiece(at, plan.literal + piece.start, piece.length);
+    } else if (piece.step < kFieldCount) {  // a hash text: always eight digits
+      std::memcpy(at, values[piece.step], kHashTextSize - 1);
+      at += kHashTextSize - 1;
+    } else {  // a field or a hidden form, at the start of its kLineSize buffer
+      at = CopyPiece(at, values[piece.step], valueLengths[piece.step]);
     }
   }
   *at = '\0';

@@ -5,7 +5,7 @@
 
 #include "exit_codes.hpp"
 #include "expand.hpp"
-#include "kitlib.h"
+#include "line_reader.hpp"
 #include "messages.hpp"
 #include "tool/output.hpp"
 #include "tool/say.hpp"
@@ -15,28 +15,31 @@ namespace {
 
 struct Run {
   const char* inputFile;
+  VariantChecksum variant;  // looked up once: the environment does not change during the run
   PreparedTemplate prepared;
   DataLine data;
-  char expanded[kExpansionSize];
+  char expanded[kExpandedSize];  // the expanded line and its line end
 };
 
-bool WriteLine(const char* text, std::size_t length) {
-  return tool::WriteOutput(text, length) && tool::WriteOutput("\n", 1);
+// Prints the `length` characters at `text` and a line end, in one write; `text` has room
+// for the line end.
+bool WriteLine(char* text, std::size_t length) {
+  text[length] = '\n';
+  return tool::WriteOutput(text, length + 1);
 }
 
-// Fields, hash texts and hidden forms of a data line, then the expanded template.
-int ExpandDataLine(Run& run, char* first, int lineNumber) {
+// Checks that every field of the data line can be hashed, then makes the hash texts and
+// hidden forms that the expansion takes: with `all` every one, else those that the
+// template's plan puts in.
+int MakeValues(Run& run, bool all, int lineNumber) {
   DataLine& data = run.data;
-  // A missing or rejected field reads as empty: the reader leaves an empty token and does not
-  // move past a rejected one, so every later field is empty too.
-  char* cursor = first;
+  const ExpansionPlan& plan = run.prepared.plan;
   for (int i = 0; i < kFieldCount; ++i) {
-    KitParseGetNextToken(nullptr, data.fields[i], static_cast<int>(kLineSize), &cursor);
-    data.fieldLengths[i] = std::strlen(data.fields[i]);
-  }
-
-  for (int i = 0; i < kFieldCount; ++i) {
-    switch (HashPassword(data.fields[i], data.hashes[i])) {
+    const HashStatus status =
+        all || plan.Uses(i)
+            ? HashWithVariant(run.variant, data.fields[i], data.fieldLengths[i], data.hashes[i])
+            : CheckHashable(run.variant, data.fieldLengths[i]);
+    switch (status) {
       case HashStatus::kDone:
         break;
       case HashStatus::kPasswordTooLong:
@@ -48,13 +51,29 @@ int ExpandDataLine(Run& run, char* first, int lineNumber) {
     }
   }
   for (int i = 0; i < kFieldCount; ++i) {
+    if (!all && !plan.Uses(kFieldCount + i)) continue;
     if (!HideField(data, i)) {
       tool::Say(messages::kHiddenTooLong, i + 1, lineNumber, run.inputFile);
       return kExitHiddenTooLong;
     }
   }
-  const std::size_t length =
-      run.prepared.fits ? ExpandLine(run.prepared, data, run.expanded) : kMaxLine + 1;
+  return kExitTemplateDone;
+}
+
+// Fields, hash texts and hidden forms of a data line, then the expanded template.
+int ExpandDataLine(Run& run, const char* first, const char* end, int lineNumber) {
+  ReadFields(first, end, run.data);
+  const PreparedTemplate& prepared = run.prepared;
+  int code = MakeValues(run, !prepared.plan.usable, lineNumber);
+  if (code != kExitTemplateDone) return code;
+  std::size_t length = kMaxLine + 1;  // a template over 1000 characters never fits
+  if (PlanHolds(prepared, run.data)) {
+    length = ExpandByPlan(prepared.plan, run.data, run.expanded);
+  } else if (prepared.fits) {
+    if (prepared.plan.usable) code = MakeValues(run, true, lineNumber);  // the rest of them
+    if (code != kExitTemplateDone) return code;
+    length = ExpandStepwise(prepared, run.data, run.expanded);
+  }
   if (length > kMaxLine) {
     tool::Say(messages::kLineTooLong, lineNumber, run.inputFile);
     return kExitLineTooLong;
@@ -63,15 +82,18 @@ int ExpandDataLine(Run& run, char* first, int lineNumber) {
 }
 
 int HandleLine(Run& run, char* line, int lineNumber) {
-  // The comment cut comes first, also inside quotes.
-  KitParseRemoveTrailingWhiteSpc(nullptr, line, ";;");
-  char* first = KitParsePointPastWhiteSpace(nullptr, line);
-  if (*first == '\0' || *first == ';') return kExitTemplateDone;
-  if (*first == '~') {
-    const char* rest = first + 1;
-    return WriteLine(rest, std::strlen(rest)) ? kExitTemplateDone : kExitWriteFailed;
+  char* first = nullptr;
+  char* end = nullptr;
+  switch (ClassifyLine(line, first, end)) {
+    case LineKind::kSkipped:
+      return kExitTemplateDone;
+    case LineKind::kCopy:  // the line buffer has room for the line end behind the text
+      return WriteLine(first + 1, static_cast<std::size_t>(end - first - 1)) ? kExitTemplateDone
+                                                                              : kExitWriteFailed;
+    case LineKind::kData:
+      break;
   }
-  return ExpandDataLine(run, first, lineNumber);
+  return ExpandDataLine(run, first, end, lineNumber);
 }
 
 }  // namespace
@@ -84,6 +106,7 @@ int RunTemplate(const char* inputFile, const char* templ) {
   }
   static Run run;  // large buffers: they live for the whole run, off the stack
   run.inputFile = inputFile;
+  run.variant = ComputeVariantChecksum();
   PrepareTemplate(templ, run.prepared);
 
   char line[kLineSize];

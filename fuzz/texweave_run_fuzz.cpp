@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  [&files](const char* path, const char* openMode) {
                                    return files.Open(path, openMode);
                                  });
-  if (code != 0 && code != 250 && code != 252) std::abort();
+  // 248: the fuzzer may close standard output (-close_fd_mask).
+  if (code != 0 && code != 248 && code != 250 && code != 252) std::abort();
   return 0;
 }

@@ -21,7 +21,7 @@ int ReadToday(int& day, int& month, int& year) {
   }
   day = now.day;
   month = now.month;
-  year = now.year % 100;
+  year = static_cast<int>(now.year % 100);
   return tool::kGoOn;
 }
 

@@ -41,7 +41,13 @@ ChangeEntry** ChangeList::FindSlot(std::string_view from) {
 }
 
 void ChangeList::Grow() {
-  std::vector<ChangeEntry*> old(slots_.empty() ? 16 : slots_.size() * 2, nullptr);
+  const std::size_t count = slots_.empty() ? 16 : slots_.size() * 2;
+  std::vector<ChangeEntry*> old;
+  try {
+    old.assign(count, nullptr);
+  } catch (const std::bad_alloc&) {
+    ListGrowthFailed(count * sizeof(ChangeEntry*));
+  }
   old.swap(slots_);
   for (ChangeEntry* entry : old) {
     if (entry != nullptr) *FindSlot(entry->From()) = entry;

@@ -3,42 +3,60 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "exit_codes.hpp"
 #include "messages.hpp"
 #include "tool/output.hpp"
 #include "tool/say.hpp"
 
 namespace texweave {
+namespace {
+
+std::string VFormatted(const char* format, va_list args) {
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  std::string text;
+  if (length > 0) {
+    text.resize(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, again);
+    text.pop_back();
+  }
+  va_end(again);
+  return text;
+}
+
+}  // namespace
 
 void StartConsole() {
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  // The first failure is reported once, at the end of the run (CheckStandardOutput).
+  tool::StartOutput(tool::Buffering::kNone, nullptr);
   std::setvbuf(stderr, nullptr, _IONBF, 0);
   tool::Say(text::kBanner, text::kVersionMajor, text::kVersionMinor);
 }
 
-void Print(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+void Print(std::string_view bytes) { tool::WriteOutput(bytes.data(), bytes.size()); }
 
 void PrintFormatted(const char* format, ...) {
+  if (tool::OutputFailed()) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(stdout, format, args);
+  const std::string text = VFormatted(format, args);
   va_end(args);
+  Print(text);
+}
+
+int CheckStandardOutput(int code) {
+  if (!tool::OutputFailed()) return code;
+  tool::Say("%s", text::kWriteErrorStdout);
+  return code == kExitSuccess ? kExitInOutError : code;
 }
 
 std::string Formatted(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
+  std::string text = VFormatted(format, args);
   va_end(args);
-  std::string result;
-  if (length > 0) {
-    result.resize(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(result.data(), result.size(), format, again);
-    result.pop_back();
-  }
-  va_end(again);
-  return result;
+  return text;
 }
 
 void SayBytes(std::string_view message) {

@@ -1,16 +1,23 @@
 #pragma once
 // Standard output and standard error, both unbuffered, and the banner that opens every run.
-// Notes, traces and the CHANGES list go to standard output; messages go to standard error in
-// one write each, after what standard output holds.
+// Notes, traces and the CHANGES list go to standard output, through the checked writer: a
+// closed pipe is a write error, never a signal, and after the first failed write nothing more
+// is written there while the run goes on. Messages go to standard error in one write each.
 #include <string>
 #include <string_view>
 
 namespace texweave {
 
-// Makes standard output and standard error unbuffered and prints the banner.
+// Makes standard output and standard error unbuffered, lets a closed pipe fail as a write
+// error (SIGPIPE ignored) and prints the banner.
 void StartConsole();
 
-// Writes `bytes` to standard output as they are, NUL bytes included.
+// The end of a run whose result so far is `code`: when a write to standard output has
+// failed, prints the message and turns success into exit code 248.
+int CheckStandardOutput(int code);
+
+// Writes `bytes` to standard output as they are, NUL bytes included; nothing once standard
+// output has failed.
 void Print(std::string_view bytes);
 [[gnu::format(printf, 1, 2)]] void PrintFormatted(const char* format, ...);
 

@@ -9,7 +9,8 @@ void Counter::Set(std::int32_t value) {
 }
 
 void Counter::Step(int by) {
-  Set(static_cast<std::int32_t>(static_cast<std::uint32_t>(value_) + static_cast<std::uint32_t>(by)));
+  const auto wrapped = static_cast<std::uint32_t>(value_) + static_cast<std::uint32_t>(by);
+  Set(static_cast<std::int32_t>(wrapped));
 }
 
 }  // namespace texweave

@@ -22,7 +22,8 @@ std::string Format(const char* format, Fields... fields) {
 }  // namespace
 
 DateTexts FormatDateTexts(const platform::DateTime& moment) {
-  const int year = moment.year % 100;
+  // The last two digits of the year, never a sign.
+  const auto year = static_cast<int>((moment.year % 100 + 100) % 100);
   const int hour12 = moment.hour > 12 ? moment.hour - 12 : moment.hour;
   const int half = moment.hour < 12 ? 'a' : 'p';
   DateTexts texts;
@@ -34,26 +35,38 @@ DateTexts FormatDateTexts(const platform::DateTime& moment) {
   return texts;
 }
 
-std::optional<platform::DateTime> ParseSourceDateEpoch(const char* value) {
-  if (value == nullptr || *value == '\0') return std::nullopt;
+SourceDateEpoch ParseSourceDateEpoch(const char* value) {
+  using Kind = SourceDateEpoch::Kind;
+  SourceDateEpoch result;
+  if (value == nullptr || *value == '\0') return result;
   std::int64_t seconds = 0;
+  bool tooLarge = false;  // a whole number all the same, beyond every calendar
   for (const char* c = value; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9') return std::nullopt;
+    if (*c < '0' || *c > '9') return result;
     const int digit = *c - '0';
-    if (seconds > (INT64_MAX - digit) / 10) return std::nullopt;
-    seconds = seconds * 10 + digit;
+    if (seconds > (INT64_MAX - digit) / 10) tooLarge = true;
+    if (!tooLarge) seconds = seconds * 10 + digit;
   }
-  platform::DateTime moment;
-  if (!platform::UtcDateTime(seconds, moment)) return std::nullopt;
-  return moment;
+  result.kind = !tooLarge && platform::UtcDateTime(seconds, result.moment) ? Kind::kMoment
+                                                                           : Kind::kOutOfRange;
+  return result;
 }
 
 int ReadSourceDateEpoch(std::optional<platform::DateTime>& moment) {
   const char* value = std::getenv(text::kSourceDateEpochVariable);
   if (value == nullptr) return tool::kGoOn;
-  moment = ParseSourceDateEpoch(value);
-  if (moment) return tool::kGoOn;
-  tool::Say(text::kBadSourceDateEpoch, value);
+  const SourceDateEpoch epoch = ParseSourceDateEpoch(value);
+  switch (epoch.kind) {
+    case SourceDateEpoch::Kind::kMoment:
+      moment = epoch.moment;
+      return tool::kGoOn;
+    case SourceDateEpoch::Kind::kOutOfRange:
+      tool::Say(text::kSourceDateEpochOutOfRange, value);
+      break;
+    case SourceDateEpoch::Kind::kNotWholeSeconds:
+      tool::Say(text::kBadSourceDateEpoch, value);
+      break;
+  }
   return kExitBadSourceDateEpoch;
 }
 

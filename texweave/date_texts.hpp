@@ -17,9 +17,14 @@ struct DateTexts {
 
 DateTexts FormatDateTexts(const platform::DateTime& moment);
 
-// The moment that a SOURCE_DATE_EPOCH value names, in UTC: a whole non-negative decimal
-// number of seconds. Empty when the value is anything else or cannot be shown as a date.
-std::optional<platform::DateTime> ParseSourceDateEpoch(const char* value);
+// What a SOURCE_DATE_EPOCH value names: a whole non-negative decimal number of seconds, in
+// UTC, as long as the calendar routine can show that moment.
+struct SourceDateEpoch {
+  enum class Kind { kMoment, kNotWholeSeconds, kOutOfRange };
+  Kind kind = Kind::kNotWholeSeconds;
+  platform::DateTime moment;  // when kind is kMoment
+};
+SourceDateEpoch ParseSourceDateEpoch(const char* value);
 
 // The moment that SOURCE_DATE_EPOCH names, if it is set. Returns tool::kGoOn, or the exit
 // code after printing the message.

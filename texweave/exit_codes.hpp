@@ -5,8 +5,8 @@ namespace texweave {
 
 enum ExitCode : int {
   kExitSuccess = 0,               // the whole input was copied
-  kExitBadSourceDateEpoch = 247,  // SOURCE_DATE_EPOCH is not a whole number of seconds
-  kExitInOutError = 248,          // read error on the input, write error on the output
+  kExitBadSourceDateEpoch = 247,  // SOURCE_DATE_EPOCH is no whole number, or out of range
+  kExitInOutError = 248,          // read error on the input, write error on an output
   kExitNoMemory = 249,            // a counted allocation for the change list failed
   kExitNoDefinitions = 250,       // the changes file defines nothing
   kExitChangesReadError = 251,    // read error on the changes file

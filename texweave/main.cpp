@@ -1,4 +1,9 @@
 // texweave: copies a text file, replacing the From texts of a changes file by their To texts.
 #include "run.hpp"
+#include "tool/standard_descriptors.hpp"
 
-int main(int argc, char** argv) { return texweave::Run(argc, argv, texweave::OpenInFileSystem); }
+int main(int argc, char** argv) {
+  // Before any file is opened: no file may become standard input, output or error.
+  tool::GuardStandardDescriptors();
+  return texweave::Run(argc, argv, texweave::OpenInFileSystem);
+}

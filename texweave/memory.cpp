@@ -22,6 +22,11 @@ void* CountedAllocate(std::size_t size) {
   std::exit(kExitNoMemory);
 }
 
+void ListGrowthFailed(std::size_t size) {
+  tool::Say(text::kMallocFailed, g_requests + 1, static_cast<int>(size));
+  std::exit(kExitNoMemory);
+}
+
 long CountedRequests() { return g_requests; }
 
 int ReportOutOfMemory() {

@@ -47,6 +47,9 @@ inline constexpr char kWriteErrorOutput[] =
 inline constexpr char kOutOfMemory[] = "ERROR: Not enough memory to go on\a\a\n\n";
 inline constexpr char kBadSourceDateEpoch[] =
     "ERROR: SOURCE_DATE_EPOCH \"%s\" is not a whole number of seconds\a\a\n\n";
+inline constexpr char kSourceDateEpochOutOfRange[] =
+    "ERROR: SOURCE_DATE_EPOCH \"%s\" is out of range\a\a\n\n";
+inline constexpr char kWriteErrorStdout[] = "ERROR: Write error on standard output\a\a\n\n";
 
 // The changes file and in-line definitions.
 inline constexpr char kCannotOpenChanges[] = "ERROR: Can't open the definition file \"%s\"\a\n";

@@ -80,11 +80,13 @@ int RunStages(int argc, char** argv, const FileOpener& open) {
 std::FILE* OpenInFileSystem(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 int Run(int argc, char** argv, const FileOpener& open) {
+  int code = kExitSuccess;
   try {
-    return RunStages(argc, argv, open);
+    code = RunStages(argc, argv, open);
   } catch (const std::bad_alloc&) {
     return ReportOutOfMemory();
   }
+  return CheckStandardOutput(code);
 }
 
 }  // namespace texweave

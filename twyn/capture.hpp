@@ -6,7 +6,6 @@
 // each holds a share, and the last to let go frees it.
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -28,19 +27,19 @@ struct Capture {
   int savedStdout = -1;  // the initial standard output, -1 until duplicated
   int savedStderr = -1;  // the initial standard error, -1 until duplicated
 
-  // The open output file; null when it could not be opened or once it has been closed.
-  // `outputLock` hands it over from the reader to the main thread at completion, so that no
-  // byte is written to a stream that has been closed.
+  // The log as the reader opened it; its fd is -1 when it could not be opened or once the
+  // main thread has taken it back. `outputLock` hands it over from the reader to the main
+  // thread at completion, so that no byte is written to a file that has been closed.
   std::mutex outputLock;
-  std::FILE* outputStream = nullptr;
+  OpenedLog log;
 
   // Bytes taken out of the pipe (updated with `outputLock` held, together with the file) and
   // bytes whose screen copy is done as well. 64 bits: they never come back to zero.
   std::atomic<std::uint64_t> bytesCaptured{0};
   std::atomic<std::uint64_t> bytesShown{0};
 
-  std::atomic<bool> pipeActivity{true};    // a read completed since the main thread cleared it
-  std::atomic<bool> readerReady{false};    // the reader has tried to open the output file
+  std::atomic<bool> pipeActivity{true};     // a read completed since the main thread cleared it
+  std::atomic<bool> readerReady{false};     // the reader has tried to open the output file
   std::atomic<bool> readerFinished{false};  // the reader met end of file (or a failed read)
   std::atomic<int> writeFailureReports{0};  // file write failures reported so far
 

@@ -1,9 +1,9 @@
 #include "deletion_rules.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,44 +19,65 @@ void ReportDeleteFailure(const OutputFile& output, Alarm& alarm) {
   ScreenPrintf(msg::kCouldNotDelete, output.name.c_str(), std::strerror(error));
 }
 
-}  // namespace
-
-OutputBefore NoteOutputBefore(const OutputFile& output) {
-  OutputBefore before;
-  struct stat status {};
-  if (output.append && stat(output.name.c_str(), &status) == 0) {
-    before.existed = true;
-    before.size = static_cast<std::uint64_t>(status.st_size);
+// A run that opened no log deletes only a regular file of that name, and in append mode none
+// at all: what stands there is not this run's.
+void DeleteUnopened(const OutputFile& output, Alarm& alarm) {
+  struct stat named {};
+  if (lstat(output.name.c_str(), &named) != 0) {
+    ReportDeleteFailure(output, alarm);
+    return;
   }
-  return before;
+  if (output.append || !S_ISREG(named.st_mode)) return;
+  if (unlink(output.name.c_str()) != 0) ReportDeleteFailure(output, alarm);
 }
 
-Cleanup DecideCleanup(const OutputFile& output, const OutputBefore& before, int commandResult,
+// Whether this run may change the file it opened: in append mode only when no other run has
+// it open and nothing but this run's bytes were added since it began.
+bool MayChange(const OutputFile& output, const OpenedLog& log) {
+  if (!log.regular) return false;
+  if (!output.append) return true;
+  struct stat now {};
+  return flock(log.fd, LOCK_EX | LOCK_NB) == 0 && fstat(log.fd, &now) == 0 &&
+         static_cast<std::uint64_t>(now.st_size) == log.earlierSize + log.written;
+}
+
+}  // namespace
+
+bool HasEarlierContent(const OutputFile& output, const OpenedLog& log) {
+  if (!output.append) return false;
+  if (log.fd >= 0) return !log.created;
+  struct stat named {};
+  return lstat(output.name.c_str(), &named) == 0;
+}
+
+Cleanup DecideCleanup(const OutputFile& output, bool earlierContent, int commandResult,
                       std::uint64_t bytesCaptured) {
   const bool succeeded = output.deleteOnSuccess && commandResult == 0;
   if (bytesCaptured != 0 && !succeeded) return Cleanup::kKeep;
-  if (!before.existed) return Cleanup::kDelete;
+  if (!earlierContent) return Cleanup::kDelete;
   return succeeded ? Cleanup::kCutBack : Cleanup::kKeep;
 }
 
-void ApplyCleanup(Cleanup cleanup, const OutputFile& output, const OutputBefore& before,
-                  Alarm& alarm) {
-  const char* name = output.name.c_str();
-  switch (cleanup) {
-    case Cleanup::kKeep:
-      return;
-    case Cleanup::kDelete:
-      if (std::remove(name) != 0) ReportDeleteFailure(output, alarm);
-      return;
-    case Cleanup::kCutBack: {
-      struct stat status {};
-      if (stat(name, &status) == 0 && static_cast<std::uint64_t>(status.st_size) > before.size &&
-          truncate(name, static_cast<off_t>(before.size)) != 0) {
-        ReportDeleteFailure(output, alarm);
-      }
-      return;
-    }
+void ApplyCleanup(Cleanup cleanup, const OutputFile& output, const OpenedLog& log, Alarm& alarm) {
+  if (cleanup == Cleanup::kKeep) return;
+  if (log.fd < 0) {
+    if (cleanup == Cleanup::kDelete) DeleteUnopened(output, alarm);
+    return;  // nothing of this run's to cut back
   }
+  if (!MayChange(output, log)) return;
+  if (cleanup == Cleanup::kCutBack) {
+    if (log.written > 0 && ftruncate(log.fd, static_cast<off_t>(log.earlierSize)) != 0) {
+      ReportDeleteFailure(output, alarm);
+    }
+    return;
+  }
+  // Only the file this run opened, still standing under its name.
+  struct stat named {};
+  if (lstat(output.name.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+      named.st_dev != log.device || named.st_ino != log.inode) {
+    return;
+  }
+  if (unlink(output.name.c_str()) != 0) ReportDeleteFailure(output, alarm);
 }
 
 }  // namespace twyn

@@ -1,7 +1,5 @@
 // twyn: runs a command line, shows everything it writes and records it in a file, and ends
 // with the command's own return code.
-#include <cstdint>
-
 #include "capture.hpp"
 #include "command_line.hpp"
 #include "deletion_rules.hpp"
@@ -11,15 +9,16 @@
 #include "setup_capture.hpp"
 #include "tool/exit.hpp"
 #include "tool/output.hpp"
+#include "tool/standard_descriptors.hpp"
 
 int main(int argc, char** argv) {
   using namespace twyn;
+  tool::GuardStandardDescriptors();
   Arguments args;
   if (const int code = ParseCommandLine(argc, argv, args); code != tool::kGoOn) return code;
   // The command inherits the dispositions twyn was started with, so note them first.
-  const InitialSignals signals = RecordInitialSignals();
+  const InitialSignals signals = TakeOverSignals();
   tool::IgnoreBrokenPipes();
-  const OutputBefore before = NoteOutputBefore(args.output);
 
   const CaptureShare capture = MakeCapture(args.output);
   const bool readerRunning = StartCapture(*capture);
@@ -28,8 +27,11 @@ int main(int argc, char** argv) {
   const int commandResult = WaitCommand(run, signals);
 
   WaitForCapture(*capture, readerRunning);
-  const std::uint64_t bytesCaptured = CloseOutput(*capture);
-  ApplyCleanup(DecideCleanup(args.output, before, commandResult, bytesCaptured), args.output,
-               before, capture->alarm);
+  CaptureResult result = TakeOutput(*capture);
+  const Cleanup cleanup = DecideCleanup(
+      args.output, HasEarlierContent(args.output, result.log), commandResult,
+      result.bytesCaptured);
+  ApplyCleanup(cleanup, args.output, result.log, capture->alarm);
+  CloseLog(*capture, result.log);
   return commandResult;
 }

@@ -1,40 +1,127 @@
 #include "output_file.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "capture.hpp"
 #include "messages.hpp"
 #include "screen.hpp"
 
 namespace twyn {
+namespace {
+
+// Non-blocking only for the open itself: a FIFO without a reader then fails at once.
+constexpr int kOpenFlags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
+// How often an append run opens the name again after another run deleted the file it had
+// made while this one waited for its lock.
+constexpr int kMaxReopens = 10;
+
+int OpenAppend(const char* name, bool& created) {
+  int fd = open(name, kOpenFlags | O_APPEND | O_EXCL, kNewFileMode);
+  created = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = open(name, kOpenFlags | O_APPEND, kNewFileMode);
+  return fd;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Another run holds LOCK_EX only for the moment it cuts the file back or deletes it; a lock
+// held longer is no run's, and the capture goes on without a share of its own (such a run
+// then cuts back or deletes only when it finds the file to itself all the same).
+constexpr int kLockTries = 100;
+constexpr long kLockPauseNs = 10'000'000;
+
+bool LockShared(int fd) {
+  for (int tries = 0; tries < kLockTries; ++tries) {
+    if (flock(fd, LOCK_SH | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    const timespec pause{0, kLockPauseNs};
+    nanosleep(&pause, nullptr);
+  }
+  return false;
+}
+
+}  // namespace
+
+OpenedLog OpenLog(const OutputFile& output) {
+  const char* name = output.name.c_str();
+  for (int reopens = 0;; ++reopens) {
+    OpenedLog log;
+    const int fd = output.append ? OpenAppend(name, log.created)
+                                 : open(name, kOpenFlags | O_TRUNC, kNewFileMode);
+    if (fd < 0) return log;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat opened {};
+    fstat(fd, &opened);
+    log.fd = fd;
+    log.regular = S_ISREG(opened.st_mode);
+    log.device = opened.st_dev;
+    log.inode = opened.st_ino;
+    if (output.append && log.regular) {
+      log.shared = LockShared(fd);  // waits while another run cuts the file back
+      struct stat named {};
+      if ((stat(name, &named) != 0 || !SameFile(named, opened)) && reopens < kMaxReopens) {
+        close(fd);  // deleted meanwhile by the run that made it: take the name as it is now
+        continue;
+      }
+      fstat(fd, &opened);
+      log.earlierSize = static_cast<std::uint64_t>(opened.st_size);
+    }
+    return log;
+  }
+}
 
 void OpenOutput(Capture& capture) {
-  const OutputFile& output = capture.output;
-  std::FILE* stream = std::fopen(output.name.c_str(), output.append ? "ab" : "wb");
-  if (stream == nullptr) {
+  const OpenedLog log = OpenLog(capture.output);
+  if (log.fd < 0) {
     const int error = errno;
     capture.alarm.BeepOnce();
-    ScreenPrintf(msg::kCouldNotOpen, output.name.c_str(), std::strerror(error));
+    ScreenPrintf(msg::kCouldNotOpen, capture.output.name.c_str(), std::strerror(error));
   }
   {
     const std::lock_guard<std::mutex> hold(capture.outputLock);
-    capture.outputStream = stream;
+    capture.log = log;
   }
   capture.readerReady.store(true);
 }
 
-std::uint64_t CloseOutput(Capture& capture) {
-  const std::lock_guard<std::mutex> hold(capture.outputLock);
-  if (capture.outputStream != nullptr) {
-    const bool flushed = std::fflush(capture.outputStream) == 0;
-    const bool closed = std::fclose(capture.outputStream) == 0;
-    capture.outputStream = nullptr;
-    if (!flushed || !closed) ReportWriteFailure(capture, true);
+void StoreChunk(Capture& capture, const char* bytes, std::size_t size) {
+  OpenedLog& log = capture.log;
+  if (log.fd < 0) return;
+  while (size > 0) {
+    const ssize_t written = write(log.fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      ReportWriteFailure(capture);
+      return;
+    }
+    log.written += static_cast<std::uint64_t>(written);
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
   }
-  return capture.bytesCaptured.load();
+}
+
+CaptureResult TakeOutput(Capture& capture) {
+  const std::lock_guard<std::mutex> hold(capture.outputLock);
+  CaptureResult result{capture.log, capture.bytesCaptured.load()};
+  capture.log.fd = -1;
+  return result;
+}
+
+void CloseLog(Capture& capture, OpenedLog& log) {
+  if (log.fd < 0) return;
+  if (close(log.fd) != 0) ReportWriteFailure(capture, true);
+  log.fd = -1;
 }
 
 void ReportWriteFailure(Capture& capture, bool always) {

@@ -1,8 +1,11 @@
 #pragma once
-// The output file: what the run needs of the argument [#][+]OutputFileName, and how the
-// reader opens it and the main thread takes it back at completion.
+// The output file (the log): what the run needs of the argument [#][+]OutputFileName, how the
+// reader opens it and writes it through, and how the main thread takes it back at the end.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include <sys/types.h>
 
 namespace twyn {
 
@@ -12,19 +15,46 @@ struct OutputFile {
   bool deleteOnSuccess = false;  // '#': delete the file when the command returns 0
 };
 
+// The log as this run opened it.
+struct OpenedLog {
+  int fd = -1;             // -1: not opened (or taken back by the main thread)
+  bool regular = false;    // only a regular file is ever cut back or deleted
+  dev_t device = 0;        // which file it is, to tell it from one put in its place
+  ino_t inode = 0;
+  bool created = false;    // an append run made the file itself
+  bool shared = false;     // an append run holds LOCK_SH on it, from open to close
+  std::uint64_t earlierSize = 0;  // an append run's file size before its first byte
+  std::uint64_t written = 0;      // bytes this run stored in it
+};
+
+// Opens the log, written at its end in append mode, else made or emptied, without waiting
+// for a reader of a FIFO (one without a reader cannot be opened) and with no buffer of its
+// own. An append run on a regular file shares it with other append runs under LOCK_SH and
+// notes the size it found. fd is -1 with errno set when it cannot be opened.
+OpenedLog OpenLog(const OutputFile& output);
+
 struct Capture;
 
-// The reader's first step: opens the file, written at its end in append mode, else made or
-// emptied. A file that cannot be opened gives the alarm and its message; the capture goes on
-// without one.
+// The reader's first step: OpenLog, and on failure the alarm and the message; the capture
+// goes on without a log.
 void OpenOutput(Capture& capture);
 
-// Takes the file from the reader and closes it, reporting a failed final flush or close.
-// Returns the bytes captured up to that moment.
-std::uint64_t CloseOutput(Capture& capture);
+// Writes a chunk through to the log, when there is one (with the capture's outputLock held).
+void StoreChunk(Capture& capture, const char* bytes, std::size_t size);
+
+// What the main thread takes back at the end: the log, still open, and the bytes captured up
+// to that moment. From then on the reader stores nothing.
+struct CaptureResult {
+  OpenedLog log;
+  std::uint64_t bytesCaptured = 0;
+};
+CaptureResult TakeOutput(Capture& capture);
+
+// Closes the log taken back, reporting a failed close.
+void CloseLog(Capture& capture, OpenedLog& log);
 
 // Reports a failed write to the file, at most kMaxWriteFailureReports times a run unless
-// `always` (the final flush and close).
+// `always` (the close).
 inline constexpr int kMaxWriteFailureReports = 10;
 void ReportWriteFailure(Capture& capture, bool always = false);
 

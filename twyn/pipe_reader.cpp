@@ -1,7 +1,6 @@
 #include "pipe_reader.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -28,18 +27,14 @@ bool WaitReadable(const Capture& capture) {
   return true;
 }
 
-// Takes whatever the pipe holds into `chunk` and stores it in the file. The byte count, 0 at
-// end of file, or -1 with errno set.
+// Takes whatever the pipe holds into `chunk` and writes it through to the log. The byte
+// count, 0 at end of file, or -1 with errno set.
 ssize_t TakeChunk(Capture& capture, std::vector<char>& chunk) {
   const std::lock_guard<std::mutex> hold(capture.outputLock);
   const ssize_t got = read(capture.pipeRead, chunk.data(), chunk.size());
   if (got <= 0) return got;
   capture.bytesCaptured.fetch_add(static_cast<std::uint64_t>(got));
-  const auto size = static_cast<std::size_t>(got);
-  if (capture.outputStream != nullptr &&
-      std::fwrite(chunk.data(), 1, size, capture.outputStream) != size) {
-    ReportWriteFailure(capture);
-  }
+  StoreChunk(capture, chunk.data(), static_cast<std::size_t>(got));
   return got;
 }
 

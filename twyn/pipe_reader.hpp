@@ -3,11 +3,15 @@
 // file and then to the initial standard error, in the order read, until end of file.
 #include <cstddef>
 
+#include "setup_capture.hpp"
+
 namespace twyn {
 
 struct Capture;
 
-inline constexpr std::size_t kReadChunkBytes = 64 * 1024;     // one read takes up to this much
+// One read takes up to this much: as much as the enlarged pipe holds, so that a command
+// writing at full speed costs one read and one write to each side per pipe's worth.
+inline constexpr std::size_t kReadChunkBytes = kPipeBytes;
 inline constexpr std::size_t kReaderStackBytes = 256 * 1024;  // formatted output needs headroom
 
 // The thread's body.

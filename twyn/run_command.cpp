@@ -1,6 +1,7 @@
 #include "run_command.hpp"
 
 #include <cerrno>
+#include <ctime>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +12,10 @@ extern char** environ;
 
 namespace twyn {
 namespace {
+
+// How often the wait looks at the shell even without SIGCHLD (which twyn may have been
+// started with ignored).
+constexpr long kWaitTickNs = 100'000'000;
 
 void Ignore(int signal) {
   struct sigaction ignore {};
@@ -25,13 +30,25 @@ void AddDefault(sigset_t& set, int signal, const struct sigaction& initial) {
   if (initial.sa_handler != SIG_IGN) sigaddset(&set, signal);
 }
 
+// The signals that WaitCommand takes: the shell's end and the two that it passes on.
+sigset_t WaitedSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGCHLD);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
 }  // namespace
 
-InitialSignals RecordInitialSignals() {
+InitialSignals TakeOverSignals() {
   InitialSignals initial;
   sigaction(SIGPIPE, nullptr, &initial.brokenPipe);
   sigaction(SIGINT, nullptr, &initial.interrupt);
   sigaction(SIGQUIT, nullptr, &initial.quit);
+  const sigset_t waited = WaitedSignals();
+  pthread_sigmask(SIG_BLOCK, &waited, &initial.mask);
   return initial;
 }
 
@@ -47,7 +64,8 @@ CommandRun StartCommand(const std::string& commandLine, const InitialSignals& in
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setsigmask(&attributes, &initial.mask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   char shell[] = "sh";
   char runOne[] = "-c";
@@ -61,14 +79,18 @@ CommandRun StartCommand(const std::string& commandLine, const InitialSignals& in
 int WaitCommand(const CommandRun& run, const InitialSignals& initial) {
   int result = kExitCannotStart;
   if (run.pid > 0) {
-    int status = 0;
-    pid_t done;
-    while ((done = waitpid(run.pid, &status, 0)) < 0 && errno == EINTR) {
-    }
-    if (done == run.pid && WIFEXITED(status)) {
-      result = WEXITSTATUS(status);
-    } else if (done == run.pid) {
-      result = kExitCommandSignalled;
+    const sigset_t waited = WaitedSignals();
+    while (true) {
+      int status = 0;
+      const pid_t done = waitpid(run.pid, &status, WNOHANG);
+      if (done == run.pid) {
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : kExitCommandSignalled;
+        break;
+      }
+      if (done < 0 && errno != EINTR) break;
+      const timespec tick{0, kWaitTickNs};
+      const int signal = sigtimedwait(&waited, nullptr, &tick);
+      if (signal == SIGTERM || signal == SIGHUP) kill(run.pid, signal);
     }
   }
   sigaction(SIGINT, &initial.interrupt, nullptr);

@@ -1,7 +1,9 @@
 #pragma once
 // Runs the command line as /bin/sh -c CommandLine with twyn's environment and its handles 1
 // and 2 as they are when it starts. Like system(3), twyn ignores SIGINT and SIGQUIT while
-// the command runs; the command gets the dispositions twyn was started with.
+// the command runs; SIGTERM and SIGHUP sent to twyn are passed on to the shell, and twyn then
+// finishes as usual. The command gets the dispositions and the signal mask twyn was started
+// with.
 #include <csignal>
 #include <string>
 
@@ -9,15 +11,19 @@
 
 namespace twyn {
 
-// The dispositions twyn was started with, of the signals that twyn sets for its own sake.
+// The dispositions twyn was started with, of the signals that twyn sets for its own sake,
+// and its signal mask.
 struct InitialSignals {
   struct sigaction brokenPipe {};
   struct sigaction interrupt {};
   struct sigaction quit {};
+  sigset_t mask{};
 };
 
-// Call before twyn changes any of them.
-InitialSignals RecordInitialSignals();
+// Records the initial signals, then holds SIGTERM, SIGHUP and SIGCHLD blocked, so that
+// WaitCommand takes them in turn. Call before twyn changes any disposition and before the
+// reader thread starts (it inherits the mask).
+InitialSignals TakeOverSignals();
 
 struct CommandRun {
   pid_t pid = -1;  // -1: the shell could not be started
@@ -25,8 +31,9 @@ struct CommandRun {
 
 CommandRun StartCommand(const std::string& commandLine, const InitialSignals& initial);
 
-// Waits for the shell: its exit code, kExitCommandSignalled when a signal ended it,
-// kExitCannotStart when it was never started. Restores SIGINT and SIGQUIT.
+// Waits for the shell, passing SIGTERM and SIGHUP on to it: its exit code,
+// kExitCommandSignalled when a signal ended it, kExitCannotStart when it was never started.
+// Restores SIGINT and SIGQUIT.
 int WaitCommand(const CommandRun& run, const InitialSignals& initial);
 
 }  // namespace twyn

@@ -13,27 +13,22 @@
 namespace twyn {
 namespace {
 
-// A close-on-exec copy of `fd` numbered 3 or above, so that neither the command nor a
-// redirection of handles 0 to 2 ever meets it. -1 with errno set on failure.
-int DuplicateAbove2(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 3); }
+// A close-on-exec copy of `fd`, so that the command never meets it. -1 with errno set on
+// failure.
+int Duplicate(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
-// The pipe, both ends close-on-exec and numbered above 2 even when twyn was started with a
-// standard handle closed. The error number on failure.
+// The pipe, both ends close-on-exec. Descriptors 0 to 2 are always open by now (the guard
+// fills closed ones at start), so the ends are numbered above them and nothing else is held
+// open for the moment: a low descriptor limit is met by the step that really runs out. The
+// error number on failure.
 int CreatePipe(int& readEnd, int& writeEnd) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return errno;
-  readEnd = DuplicateAbove2(ends[0]);
-  const int readError = errno;
-  writeEnd = readEnd >= 0 ? DuplicateAbove2(ends[1]) : -1;
-  const int writeError = errno;
-  close(ends[0]);
-  close(ends[1]);
-  if (readEnd < 0) return readError;
-  if (writeEnd < 0) {
-    close(readEnd);
-    readEnd = -1;
-    return writeError;
-  }
+  // A larger pipe lets a fast command write on while the reader copies; where the system
+  // refuses the size, the default capacity serves as well.
+  fcntl(ends[1], F_SETPIPE_SZ, kPipeBytes);
+  readEnd = ends[0];
+  writeEnd = ends[1];
   return 0;
 }
 
@@ -45,12 +40,12 @@ int SetupCapture(Capture& capture) {
     tool::Say(msg::kPipeCreateFailed, static_cast<unsigned long>(rc));
     return rc;
   }
-  capture.savedStdout = DuplicateAbove2(STDOUT_FILENO);
+  capture.savedStdout = Duplicate(STDOUT_FILENO);
   if (capture.savedStdout < 0) {
     tool::Say(msg::kCantDuplicate, msg::kStdoutName, std::strerror(errno));
     return -1;
   }
-  capture.savedStderr = DuplicateAbove2(STDERR_FILENO);
+  capture.savedStderr = Duplicate(STDERR_FILENO);
   if (capture.savedStderr < 0) {
     tool::Say(msg::kCantDuplicate, msg::kStderrName, std::strerror(errno));
     return -2;

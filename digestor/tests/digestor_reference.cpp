@@ -48,6 +48,14 @@ std::string PlainFor(const std::string& hidden) {
   return plain;
 }
 
+std::string FieldHiddenAs(const std::string& tail, std::string& lead) {
+  for (lead = "a"; lead.size() < 40; lead += "a") {
+    const std::string plain = PlainFor(lead + tail);
+    if (plain.find_first_of("\"\n;~$") == std::string::npos) return plain;
+  }
+  return "";
+}
+
 std::string Report(const std::string& upperPassword, const std::string& hash) {
   return "DIGESTOR Version 94.245\n~~~~~~~~~~~~~~~~~~~~~~~\nPASSWORD = \"" + upperPassword +
          "\"\nHASH     = " + hash + "\n";

@@ -19,6 +19,11 @@ std::string ReferenceHidden(const std::string& field);
 // The plain text whose hidden form is `hidden` (to make fields with a chosen hidden form).
 std::string PlainFor(const std::string& hidden);
 
+// A field to put in double quotes whose hidden form is `lead` and then `tail` (found by
+// undoing the hiding of candidates: leads of growing length move the tail along the key
+// stream); empty when none fits.
+std::string FieldHiddenAs(const std::string& tail, std::string& lead);
+
 // The single-password report that DIGESTOR prints.
 std::string Report(const std::string& upperPassword, const std::string& hash);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "digestor_reference.hpp"
 #include "scratch_dir.hpp"
@@ -55,16 +57,27 @@ TEST(DigestorFaults, AMegabyteLineIsReadInPiecesAndEveryByteValueIsSurvived) {
   EXPECT_EQ(r.err, "");
 }
 
+// The scratch block of the replacements is obtained on the run's first need: for a
+// replacement in the template, or for the escape of a hidden form.
 TEST(DigestorFaults, RunningOutOfMemoryForTheReplacementScratchEndsWith255) {
   if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
-  kittest::ScratchDir dir;
-  const std::string list = dir.Write("list", "alice pw\n");
-  kittest::Run run;
-  run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_FAIL_SIZE", "10000"}};
-  const auto r = Digestor({"@" + list, "u=$P1 `x`"}, std::nullopt, run);
-  EXPECT_EQ(r.exitCode, 255);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "KITSTR01(55): Malloc of 10000 bytes failed...\n");
+  std::string lead;
+  const std::string quoted = FieldHiddenAs("q\"r", lead);
+  ASSERT_NE(quoted, "");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"alice pw\n", "u=$P1 `x`"},
+      {"\"" + quoted + "\"\n", "[$P1*]"},  // no replacement in the template itself
+  };
+  for (const auto& [line, templ] : cases) {
+    kittest::ScratchDir dir;
+    const std::string list = dir.Write("list", line);
+    kittest::Run run;
+    run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_FAIL_SIZE", "10000"}};
+    const auto r = Digestor({"@" + list, templ}, std::nullopt, run);
+    EXPECT_EQ(r.exitCode, 255) << templ;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "KITSTR01(55): Malloc of 10000 bytes failed...\n") << templ;
+  }
 }
 
 }  // namespace

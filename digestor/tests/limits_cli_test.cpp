@@ -1,6 +1,8 @@
 // Texts that do not fit are refused, never cut; output that cannot be written is no success.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include "closed_stdout.hpp"
@@ -131,6 +133,9 @@ TEST(DigestorLimits, ClosedStandardDescriptors) {
       {{2}, {"pw"}, 100, report, ""},
   };
   for (const auto& c : cases) {
+    // valgrind itself does not start without its standard error.
+    const bool closesErr = std::find(c.closed.begin(), c.closed.end(), 2) != c.closed.end();
+    if (closesErr && kittest::UnderValgrind()) continue;
     kittest::Run run;
     run.beforeExec = [closed = c.closed] {
       for (int fd : closed) close(fd);

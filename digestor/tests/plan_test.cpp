@@ -29,8 +29,8 @@ void Fill(char* buffer, std::size_t& length, const std::string& text) {
 TEST(ExpansionPlan, AgreesWithTheReplacementsOneByOne) {
   std::mt19937 random(42);
   static DataLine line;
-  static char planned[kExpansionSize];
-  static char stepwise[kExpansionSize];
+  static char planned[kExpandedSize];
+  static char stepwise[kExpandedSize];
   int usedPlan = 0;
   for (int round = 0; round < 20000; ++round) {
     PreparedTemplate prepared;

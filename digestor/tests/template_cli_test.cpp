@@ -53,6 +53,7 @@ TEST(DigestorTemplate, ReplacementOrder) {
       {"a field holding $P2 gets P2", "x$P2y Two", "$P1", "xTwoy"},
       {"a field holding $P1# gets no hash", "one $P1#", "$P2", "$P1#"},
       {"a field P3 holding $P1 keeps it", "one Two $P1", "$P3", "$P1"},
+      {"a field not in the template brings in nothing", "one $P3 three", "$P1|$P3", "one|three"},
       {"template-only texts in a field stay", "$Version `q` $Hash $NewLine",
        "$P1|$P2|$P3|$P4", "$Version|`q`|$Hash|$NewLine"},
       {"field case kept, hash case-free", "oNe", "$P1 $P1#", "oNe " + h1},
@@ -62,17 +63,6 @@ TEST(DigestorTemplate, ReplacementOrder) {
     EXPECT_EQ(r.exitCode, 0) << c.what;
     EXPECT_EQ(r.out, c.expected + "\n") << c.what;
   }
-}
-
-// A field to put in double quotes whose hidden form is `lead` and then `tail` (found by
-// undoing the hiding of candidates: leads of growing length move the tail along the key
-// stream); empty when none fits.
-std::string FieldHiddenAs(const std::string& tail, std::string& lead) {
-  for (lead = "a"; lead.size() < 40; lead += "a") {
-    const std::string plain = PlainFor(lead + tail);
-    if (plain.find_first_of("\"\n;~$") == std::string::npos) return plain;
-  }
-  return "";
 }
 
 TEST(DigestorTemplate, HashTextCanCompleteAFieldMarker) {

@@ -2,6 +2,8 @@
 // CRC-16/ARC computed here from the build settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ctime>
 #include <utility>
 
@@ -56,12 +58,23 @@ kittest::Result Quotidia(const std::vector<std::string>& args,
 
 std::string Sorry(int code) { return kBanner + Format("QUOTIDIA: Sorry, can't complete (%d)\a\n", code); }
 
+// Arguments that are refused, and the code of the check that refuses them.
+struct Refusal {
+  std::vector<std::string> args;
+  int code;
+};
+
+void ExpectRefused(const std::vector<Refusal>& cases) {
+  for (const auto& c : cases) {
+    const auto r = Quotidia(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << testing::PrintToString(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, Sorry(c.code)) << testing::PrintToString(c.args);
+  }
+}
+
 TEST(Quotidia, ChecksRunInOrderAndTheFirstFailureDecides) {
-  struct Case {
-    std::vector<std::string> args;
-    int code;
-  };
-  const std::vector<Case> cases = {
+  ExpectRefused({
       {{}, 169}, {{"1234", "1"}, 169}, {{"1234", "1", "2"}, 169}, {{"1", "2", "3", "4", "5"}, 169},
       {{"999"}, 174}, {{"10000"}, 174}, {{"12a4"}, 174}, {{"1234 "}, 174}, {{"-1234"}, 174},
       {{""}, 174}, {{"0x4d2"}, 174}, {{"99999999999999999999999"}, 174},
@@ -72,23 +85,13 @@ TEST(Quotidia, ChecksRunInOrderAndTheFirstFailureDecides) {
       {{"1234", "1", "-2", "95"}, 187},
       {{"1234", "1", "1", "93"}, 192}, {{"1234", "1", "1", "00"}, 192},
       {{"1234", "1", "1", "1995"}, 192}, {{"1234", "1", "1", "100"}, 192},
-  };
-  for (const auto& c : cases) {
-    const auto r = Quotidia(c.args);
-    EXPECT_EQ(r.exitCode, c.code) << testing::PrintToString(c.args);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, Sorry(c.code)) << testing::PrintToString(c.args);
-  }
+  });
 }
 
 // strtoul negates a magnitude after a minus sign in unsigned arithmetic; a minus sign is
 // refused however large the magnitude, so that no negative text wraps around into range.
 TEST(Quotidia, MinusSignIsRefusedEvenWhenItsMagnitudeWouldWrapIntoRange) {
-  struct Case {
-    std::vector<std::string> args;
-    int code;
-  };
-  const std::vector<Case> cases = {
+  ExpectRefused({
       {{"-18446744073709550616", "5", "3", "95"}, 174},  // wraps to 1000
       {{"-18446744073709550616"}, 174},
       {{" -18446744073709541617"}, 174},                 // wraps to 9999
@@ -100,13 +103,7 @@ TEST(Quotidia, MinusSignIsRefusedEvenWhenItsMagnitudeWouldWrapIntoRange) {
       {{"1234", "5", "\v-18446744073709551615", "95"}, 187},
       {{"1234", "5", "3", "-18446744073709551521"}, 192},   // wraps to 95
       {{"1234", "5", "3", " -18446744073709551522"}, 192},  // wraps to 94
-  };
-  for (const auto& c : cases) {
-    const auto r = Quotidia(c.args);
-    EXPECT_EQ(r.exitCode, c.code) << testing::PrintToString(c.args);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, Sorry(c.code)) << testing::PrintToString(c.args);
-  }
+  });
 }
 
 TEST(Quotidia, SuffixAgreesWithReference) {
@@ -235,6 +232,9 @@ TEST(Quotidia, ClosedStandardDescriptors) {
       {{2}, 0, Expected(4711, 1, 2, 95), ""},
   };
   for (const auto& c : cases) {
+    // valgrind itself does not start without its standard error.
+    const bool closesErr = std::find(c.closed.begin(), c.closed.end(), 2) != c.closed.end();
+    if (closesErr && kittest::UnderValgrind()) continue;
     kittest::Run run;
     run.beforeExec = [closed = c.closed] {
       for (int fd : closed) close(fd);

@@ -25,6 +25,10 @@ TEST(DateTexts, ShowTheMomentOfSourceDateEpochInUtc) {
       {"1709683140", "05/03/24 11:59p 11&colon.59p 050324.2359\n"},
       {"947203500", "07/01/00 00:05a 00&colon.05a 070100.0005\n"},
       {"4133937660", "31/12/00 12:01p 12&colon.01p 311200.1201\n"},
+      // Years beyond 31 bits: still their last two digits.
+      {"67767976233532740", "31/12/47 11:59p 11&colon.59p 311247.2359\n"},
+      {"67767976233532800", "01/01/48 00:00a 00&colon.00a 010148.0000\n"},
+      {"67768036191676799", "31/12/47 11:59p 11&colon.59p 311247.2359\n"},
   };
   Texweave tw;
   for (const Case& c : cases) {
@@ -38,12 +42,22 @@ TEST(DateTexts, ShowTheMomentOfSourceDateEpochInUtc) {
 
 TEST(DateTexts, ABadSourceDateEpochEndsTheRunBeforeTheChangesFileIsRead) {
   Texweave tw;
-  for (const char* bad : {"", "-1", "12.5", "1e9", " 7", "7 ", "0x1F", "99999999999999999999"}) {
+  for (const char* bad : {"", "-1", "12.5", "1e9", " 7", "7 ", "0x1F", "99999999999999999999x"}) {
     const Outcome o = tw.RunArgs({"missing-changes", "in", "out"}, {{"SOURCE_DATE_EPOCH", bad}});
     EXPECT_EQ(o.code, 247) << bad;
     EXPECT_EQ(o.err, "ERROR: SOURCE_DATE_EPOCH \"" + std::string(bad) +
                          "\" is not a whole number of seconds\a\a\n\n")
         << bad;
+  }
+  // A whole number that the calendar cannot show, up to beyond 64 bits.
+  for (const char* far : {"67768036191676800", "9223372036854775807", "99999999999999999999"}) {
+    const Outcome o = tw.RunArgs({"missing-changes", "in", "out"}, {{"SOURCE_DATE_EPOCH", far}});
+    EXPECT_EQ(o.code, 247) << far;
+    EXPECT_EQ(o.err,
+              "ERROR: SOURCE_DATE_EPOCH \"" + std::string(far) + "\" is out of range\a\a\n\n")
+        << far;
+    EXPECT_EQ(o.out, "");
+    EXPECT_FALSE(o.file);
   }
   // The options come first.
   EXPECT_EQ(tw.RunArgs({"ch", "in", "out", "-x"}, {{"SOURCE_DATE_EPOCH", "bad"}}).code, 255);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace texweave {
 namespace {
 
@@ -55,14 +57,46 @@ TEST(DateTexts, KeepsThePlaceholdersWhenTheClockCannotBeRead) {
   EXPECT_EQ(texts.ipfTimeVersion, "MMDDYY.HHMM");
 }
 
-TEST(SourceDateEpoch, AcceptsOnlyWholeNonNegativeDecimalSeconds) {
-  const auto moment = ParseSourceDateEpoch("951782400");  // 2000-02-29 00:00:00 UTC
-  ASSERT_TRUE(moment);
-  EXPECT_EQ(FormatDateTexts(*moment).ipfTimeVersion, "290200.0000");
-  EXPECT_TRUE(ParseSourceDateEpoch("0"));
-  for (const char* bad : {"", "-1", "+5", " 5", "5 ", "1e9", "12a", "0x10",
-                          "99999999999999999999999", "9223372036854775807"}) {
-    EXPECT_FALSE(ParseSourceDateEpoch(bad)) << bad;
+TEST(SourceDateEpoch, AcceptsOnlyWholeNonNegativeDecimalSecondsThatTheCalendarCanShow) {
+  using Kind = SourceDateEpoch::Kind;
+  const SourceDateEpoch leapDay = ParseSourceDateEpoch("951782400");  // 2000-02-29 00:00 UTC
+  ASSERT_EQ(leapDay.kind, Kind::kMoment);
+  EXPECT_EQ(FormatDateTexts(leapDay.moment).ipfTimeVersion, "290200.0000");
+  struct Case {
+    const char* value;
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"0", Kind::kMoment},
+      {"67768036191676799", Kind::kMoment},  // the last second of year 2147485547
+      {"", Kind::kNotWholeSeconds},
+      {"-1", Kind::kNotWholeSeconds},
+      {"+5", Kind::kNotWholeSeconds},
+      {" 5", Kind::kNotWholeSeconds},
+      {"5 ", Kind::kNotWholeSeconds},
+      {"1e9", Kind::kNotWholeSeconds},
+      {"12a", Kind::kNotWholeSeconds},
+      {"0x10", Kind::kNotWholeSeconds},
+      {"99999999999999999999999x", Kind::kNotWholeSeconds},
+      {"67768036191676800", Kind::kOutOfRange},
+      {"9223372036854775807", Kind::kOutOfRange},
+      {"99999999999999999999999", Kind::kOutOfRange},  // beyond 64 bits
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseSourceDateEpoch(c.value).kind, c.kind) << c.value;
+}
+
+TEST(DateTexts, ShowTheLastTwoDigitsOfEveryYearWithoutASign) {
+  struct Case {
+    std::int64_t year;
+    const char* date;
+  };
+  const Case cases[] = {
+      {2147483647, "31/12/47"}, {2147483648, "31/12/48"}, {2147485547, "31/12/47"},
+      {100, "31/12/00"},        {-1, "31/12/99"},         {-2147483649, "31/12/51"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatDateTexts(platform::DateTime{c.year, 12, 31, 23, 59, 0}).date, c.date)
+        << c.year;
   }
 }
 

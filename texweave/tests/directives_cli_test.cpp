@@ -36,6 +36,25 @@ TEST(Directives, AreRecognisedOnlyAtTheStartOfALineAndCaseSensitive) {
   EXPECT_EQ(o.err, Totals("0", "0", "26"));
 }
 
+TEST(Directives, TheNumberAfterTheEqualsSignSkipsOnlySpaceTabLineFeedAndCarriageReturn) {
+  struct Case {
+    std::string directive;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"<$Level= \t 8>", "8"},    {"<$Level=\r-9>", "-9"},  {"<$Margin=\t\r 6>", "6"},
+      {"<$Level=\v4>", "0"},      {"<$Level=\f4>", "0"},    {"<$Margin=\v6>", "0"},
+      {"<$Margin= \f6>", "0"},
+  };
+  Texweave tw;
+  for (const Case& c : cases) {
+    const std::string shows = c.directive.starts_with("<$Level") ? "<$Level?>" : "<$Margin?>";
+    const Outcome o = tw.Run(kVer, c.directive + "\n" + shows + "\n", {"$StopTextChanges"});
+    EXPECT_EQ(o.code, 0) << c.directive;
+    EXPECT_EQ(o.file, c.shown + "\n") << c.directive;
+  }
+}
+
 TEST(Directives, SwitchBlankLineRemovalAndTheChangesMode) {
   Texweave tw;
   const Outcome o = tw.Run(kVer,

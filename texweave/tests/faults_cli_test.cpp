@@ -2,6 +2,7 @@
 // crashes or hangs, and loses no byte of a line.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "texweave_run.hpp"
@@ -11,28 +12,51 @@ namespace {
 
 const char kAtoB[] = "$DefineTextChange \"a\" \"b\"\n";
 
+// Runs ch in out with every heap request of `size` bytes failing from outside, first letting
+// none of them through, then one, two ... (up to `tries`), and returns the first run that
+// ended with 249: the requests of that size before the change list's are someone else's.
+std::optional<Outcome> FirstListFailure(Texweave& tw, const std::string& changes,
+                                        const std::string& input, int size, int tries) {
+  for (int skip = 0; skip < tries; ++skip) {
+    tw.dir().Write("ch", changes);
+    tw.dir().Write("in", input);
+    const Outcome o = tw.RunArgs({"ch", "in", "out"},
+                                 {{"LD_PRELOAD", KITTEST_FAULTS},
+                                  {"KITTEST_FAIL_SIZE", std::to_string(size)},
+                                  {"KITTEST_FAIL_SKIP", std::to_string(skip)}});
+    if (o.code == 249) return o;
+  }
+  return std::nullopt;
+}
+
 TEST(Faults, ACountedAllocationFailedFromOutsideEndsWith249) {
   if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
   // The second entry's From text takes the program's only request of 778 bytes that is
-  // counted; the requests of that size before it (copies of the line) are let through one by
-  // one until the counted one is the first to fail.
+  // counted; the requests of that size before it are copies of the line.
   const std::string from(777, 'F');
   Texweave tw;
-  bool failedCounted = false;
-  for (int skip = 0; skip < 6 && !failedCounted; ++skip) {
-    tw.dir().Write("ch", std::string(kAtoB) + "$DefineTextChange \"" + from + "\" \"x\"\n");
-    tw.dir().Write("in", "a\n");
-    const Outcome o = tw.RunArgs({"ch", "in", "out"}, {{"LD_PRELOAD", KITTEST_FAULTS},
-                                                         {"KITTEST_FAIL_SIZE", "778"},
-                                                         {"KITTEST_FAIL_SKIP", std::to_string(skip)}});
-    if (o.code != 249) continue;
-    failedCounted = true;
-    // Entry, From and To of the first definition, the entry of the second, then its From.
-    EXPECT_EQ(o.err, "ERROR: malloc() #5 failed trying to allocate 778 bytes of memory.\a\n");
-    EXPECT_EQ(o.out, "");
-    EXPECT_FALSE(o.file);
-  }
-  EXPECT_TRUE(failedCounted);
+  const std::optional<Outcome> o = FirstListFailure(
+      tw, std::string(kAtoB) + "$DefineTextChange \"" + from + "\" \"x\"\n", "a\n", 778, 6);
+  ASSERT_TRUE(o);
+  // Entry, From and To of the first definition, the entry of the second, then its From.
+  EXPECT_EQ(o->err, "ERROR: malloc() #5 failed trying to allocate 778 bytes of memory.\a\n");
+  EXPECT_EQ(o->out, "");
+  EXPECT_FALSE(o->file);
+}
+
+TEST(Faults, TheIndexOfTheChangeListFailingToGrowEndsWith249) {
+  if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
+  // The ninth entry doubles the index from 16 to 32 slots: one request of 256 bytes, after
+  // the ninth entry's three counted requests (#25 to #27). The index is not counted itself,
+  // so the message names #28, the number the next counted request would have had.
+  std::string changes;
+  for (int i = 0; i < 9; ++i) changes += "$DefineTextChange /f" + std::to_string(i) + "/ /t/\n";
+  Texweave tw;
+  const std::optional<Outcome> o = FirstListFailure(tw, changes, "f1\n", 256, 8);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->err, "ERROR: malloc() #28 failed trying to allocate 256 bytes of memory.\a\n");
+  EXPECT_EQ(o->out, "");
+  EXPECT_FALSE(o->file);
 }
 
 TEST(Faults, ADirectoryAsTheInputFileIsAReadError) {

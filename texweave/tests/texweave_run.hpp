@@ -8,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include <sys/resource.h>
-
+#include "resource_limits.hpp"
 #include "tool.hpp"
 
 namespace texweave_test {
@@ -52,10 +51,7 @@ class Texweave {
   // Runs texweave ch in out with no more than `bytes` of address space.
   Outcome RunWithAddressLimit(rlim_t bytes) {
     kittest::Run run;
-    run.beforeExec = [bytes] {
-      const rlimit limit{bytes, bytes};
-      setrlimit(RLIMIT_AS, &limit);
-    };
+    run.beforeExec = kittest::LimitResource(RLIMIT_AS, bytes);
     return RunWith({"ch", "in", "out"}, std::move(run));
   }
 

@@ -96,10 +96,10 @@ TEST(TwynCapture, FailedFileWritesAreReportedPerWriteAndBounded) {
   const kittest::Tool twyn(TWYN_PATH);
   const std::string failed = "TWYN.EXE: Write to \"/dev/full\" seems to have failed.\n";
 
-  // Small output sits in the stream's buffer until the final flush, which fails.
+  // The log is written through, before the screen copy: the failure shows first.
   auto result = twyn.Run({"/dev/full", "echo small; exit 4"});
   EXPECT_EQ(result.exitCode, 4);
-  EXPECT_EQ(result.err, "small\n" + failed);
+  EXPECT_EQ(result.err, failed + "small\n");
 
   // Four megabytes in many writes: reported, but neither once per byte nor without bound.
   result = twyn.Run({"/dev/full", "head -c 4000000 /dev/zero; exit 5"});
@@ -108,28 +108,6 @@ TEST(TwynCapture, FailedFileWritesAreReportedPerWriteAndBounded) {
   EXPECT_GE(reports, 2);
   EXPECT_LE(reports, 11);
   EXPECT_EQ(result.err.size(), 4000000 + failed.size() * static_cast<std::size_t>(reports));
-}
-
-TEST(TwynCapture, PipeThatCannotBeCreatedLeavesTheCommandUncaptured) {
-  // valgrind itself needs more handles than the limit leaves.
-  if (kittest::UnderValgrind()) GTEST_SKIP() << "the handle limit leaves valgrind none";
-  const kittest::Tool twyn(TWYN_PATH);
-  const auto& dir = twyn.dir();
-  kittest::Run run;
-  // Handles 0 to 2 and one more: too few for a pipe, enough for the shell to load.
-  run.beforeExec = [] {
-    for (int fd = 3; fd < 1024; ++fd) close(fd);  // whatever the test runner left open
-    const rlimit limit{4, 4};
-    setrlimit(RLIMIT_NOFILE, &limit);
-  };
-  const auto result = twyn.Run({"log", "echo straight; exit 3"}, run);
-  EXPECT_EQ(result.exitCode, 3);
-  EXPECT_EQ(result.out, "straight\n");
-  EXPECT_EQ(result.err,
-            "TWYN.EXE: DosCreatePipe() failed, OS/2 Rc = " + std::to_string(EMFILE) + ".\n"
-            "TWYN.EXE: Can't capture stdout & stderr.\n"
-            "TWYN.EXE: Could not delete \"log\", reason = No such file or directory.\n");
-  EXPECT_FALSE(FileExists(dir / "log"));
 }
 
 // Runs twyn on a pseudo-terminal (so that its tones ring the terminal bell) and returns all

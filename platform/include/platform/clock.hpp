@@ -5,12 +5,12 @@
 namespace platform {
 
 struct DateTime {
-  int year = 0;    // four digits
-  int month = 0;   // 1..12
-  int day = 0;     // 1..31
-  int hour = 0;    // 0..23
-  int minute = 0;  // 0..59
-  int second = 0;  // 0..60
+  std::int64_t year = 0;  // in full: a clock far in the future has more than 31 bits of it
+  int month = 0;          // 1..12
+  int day = 0;            // 1..31
+  int hour = 0;           // 0..23
+  int minute = 0;         // 0..59
+  int second = 0;         // 0..60
 };
 
 // The local date and time from the system clock (the TZ variable applies).
