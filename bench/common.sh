@@ -2,7 +2,10 @@
 # Shared prologue of the benchmark scripts; source it, do not run it:
 #   . "$(dirname "$0")/../common.sh"
 # It sets `root` (the source tree) and `bin` (the bench build's programs) and offers:
-#   bench_build TARGET...        configure the `bench` preset and build TARGETs (at most -j8)
+#   bench_build TARGET...        configure the `bench` preset and build TARGETs (at most -j8);
+#                                with BENCH_HARDENED=1 in the environment, the same release
+#                                build with the flags of the Debian package (dpkg-buildflags,
+#                                hardening=+all) in build-bench-hardened
 #   bench_workdir                make a scratch directory `work`, removed when the script ends
 #   bench_now_ns                 the wall clock in nanoseconds
 #   bench_time_ns REPEAT CMD     wall nanoseconds of REPEAT runs of the shell text CMD
@@ -20,12 +23,22 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bin="$root/build-bench/bin"
+build="$root/build-bench"
+[ "${BENCH_HARDENED:-0}" = 1 ] && build="$root/build-bench-hardened"
+bin="$build/bin"
 export LC_ALL=C
 
 bench_build() {
-  cmake --preset bench -S "$root" >/dev/null
-  cmake --build "$root/build-bench" --target "$@" -j8 >/dev/null
+  if [ "${BENCH_HARDENED:-0}" = 1 ]; then
+    (
+      export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+      eval "$(dpkg-buildflags --export=sh)"
+      cmake --preset bench -S "$root" -B "$build" >/dev/null
+    )
+  else
+    cmake --preset bench -S "$root" >/dev/null
+  fi
+  cmake --build "$build" --target "$@" -j8 >/dev/null
 }
 
 bench_workdir() {

@@ -17,6 +17,9 @@ function(kit_add_program name)
 
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}::core)
+  # The program names only the shared libraries it uses: one whose code needs no C++ runtime
+  # library does not load it at start.
+  target_link_options(${name} PRIVATE -Wl,--as-needed)
   kit_warnings(${name})
 
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

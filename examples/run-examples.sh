@@ -8,6 +8,9 @@
 # default-settings" is not compared: its hashes or suffixes are those of the defaults.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# The examples run as from a shell of their own: the variables of a make that runs the test
+# suite (make test, a package build) do not reach the examples' make files.
+unset MAKEFLAGS MFLAGS MAKELEVEL
 check=0
 [ "${1:-}" = "--check" ] && check=1
 if [ -z "${KIT_BIN:-}" ]; then

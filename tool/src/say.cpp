@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <string>
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -45,10 +45,12 @@ void VSay(const char* format, va_list args) {
   const auto size = static_cast<std::size_t>(length);
   if (size < sizeof small) {
     WriteAll(g_messageFd, small, size);
-  } else {
-    std::string text(size + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, again);
-    WriteAll(g_messageFd, text.data(), size);
+  } else if (char* text = static_cast<char*>(std::malloc(size + 1))) {
+    // malloc rather than a standard container: the skeleton needs no C++ runtime library, so
+    // a program that needs none of its own (quotidia) loads none.
+    std::vsnprintf(text, size + 1, format, again);
+    WriteAll(g_messageFd, text, size);
+    std::free(text);
   }
   va_end(again);
 }

@@ -1,4 +1,5 @@
-# Fails unless every library that LIBRARY names as needed (readelf -d) is the C library.
+# Fails unless every library that LIBRARY names as needed (readelf -d) is the C library, or
+# matches the regular expression ALSO where one is given.
 execute_process(COMMAND readelf -d ${LIBRARY}
   OUTPUT_VARIABLE table RESULT_VARIABLE failed)
 if(failed)
@@ -14,8 +15,11 @@ if(NOT needed MATCHES "libc\\.so")
   message(FATAL_ERROR "${LIBRARY} names no C library; readelf -d said:\n${table}")
 endif()
 foreach(name IN LISTS needed)
+  if(DEFINED ALSO AND name MATCHES "${ALSO}")
+    continue()
+  endif()
   if(NOT name MATCHES "^libc\\.so(\\.[0-9]+)*$")
-    message(FATAL_ERROR "${LIBRARY} needs ${name} at run time; it may need only libc "
+    message(FATAL_ERROR "${LIBRARY} needs ${name} at run time; it may need only libc and what ALSO allows "
                         "(all it needs: ${needed})")
   endif()
 endforeach()
