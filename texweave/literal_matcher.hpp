@@ -37,7 +37,8 @@ class LiteralMatcher {
   void Add(std::string_view text, std::uint32_t id);
   // Stops reporting `text` under `id`; nothing happens when it is not there.
   void Remove(std::string_view text, std::uint32_t id);
-  // Lays the trie out again, the shallowest nodes first, for many scans after many adds.
+  // Lays the trie out again in the order of the texts, so that a walk down a text reads
+  // memory in order: for many scans after many adds.
   void Settle();
   void Clear();
 
