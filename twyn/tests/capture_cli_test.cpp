@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,10 +112,13 @@ TEST(TwynCapture, FailedFileWritesAreReportedPerWriteAndBounded) {
 }
 
 // Runs twyn on a pseudo-terminal (so that its tones ring the terminal bell) and returns all
-// that the terminal received.
-std::string RunOnTerminal(const kittest::ScratchDir& dir, const std::vector<std::string>& args) {
+// that the terminal received, or nothing when no pseudo-terminal can be opened (a build root
+// without /dev/pts).
+std::optional<std::string> RunOnTerminal(const kittest::ScratchDir& dir,
+                                         const std::vector<std::string>& args) {
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid < 0) return std::nullopt;
   if (pid == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     std::vector<char*> argv{const_cast<char*>(TWYN_PATH)};
@@ -138,7 +142,9 @@ TEST(TwynCapture, SeveralFailuresSoundTheAlarmOnce) {
   const kittest::Tool twyn(TWYN_PATH);
   const auto& dir = twyn.dir();
   // The file cannot be opened, and with nothing captured it cannot be deleted either.
-  const std::string seen = RunOnTerminal(dir, {"nodir/log", "true"});
+  const auto terminal = RunOnTerminal(dir, {"nodir/log", "true"});
+  if (!terminal) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+  const std::string& seen = *terminal;
   EXPECT_EQ(Count(seen, "Could not open"), 1);
   EXPECT_EQ(Count(seen, "Could not delete"), 1);
   EXPECT_EQ(Count(seen, "\a"), 3);  // one alarm: three tones
