@@ -111,5 +111,38 @@ TEST(LiteralMatcher, AgreesWithBruteForceWhileTextsComeAndGo) {
   }
 }
 
+// Few texts, so that the first look by the first two bytes is taken, over many first bytes,
+// NUL and bytes above 127 among them; lines of every length up to many four-position steps,
+// so that texts begin at every place in a step, in the last one and at the last byte.
+TEST(LiteralMatcher, FewTextsOfManyFirstBytesAgreeWithBruteForce) {
+  std::mt19937 random(7);
+  std::string alphabet = std::string("\0\n ;(", 5);
+  for (unsigned char c = 'a'; c <= 'p'; ++c) alphabet += static_cast<char>(c);
+  alphabet += "\x80\xff\xc3";
+  auto pick = [&] {
+    return alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+  };
+  auto text = [&](std::size_t minLength, std::size_t maxLength) {
+    std::string out(std::uniform_int_distribution<std::size_t>(minLength, maxLength)(random), 'a');
+    for (char& c : out) c = pick();
+    return out;
+  };
+  for (int round = 0; round < 200 && !HasFailure(); ++round) {
+    LiteralMatcher matcher;
+    std::vector<std::pair<std::string, std::uint32_t>> live;
+    const std::size_t count = std::uniform_int_distribution<std::size_t>(1, 40)(random);
+    for (std::uint32_t id = 0; id < count; ++id) {
+      live.emplace_back(text(1, id % 3 == 0 ? 1 : 9), id);
+      matcher.Add(live.back().first, live.back().second);
+    }
+    if (round % 2 == 1) matcher.Settle();
+    for (int scan = 0; scan < 20; ++scan) {
+      const std::string line = text(0, 70);
+      EXPECT_EQ(Sorted(ScanAll(matcher, line)), Sorted(Expected(live, line)))
+          << "round " << round << " scan " << scan;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace texweave
