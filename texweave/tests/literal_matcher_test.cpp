@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,15 @@ Hits Expected(const std::vector<std::pair<std::string, std::uint32_t>>& texts, s
 Hits Sorted(Hits hits) {
   std::sort(hits.begin(), hits.end());
   return hits;
+}
+
+// A text of `minLength` to `maxLength` bytes drawn from `alphabet`.
+std::string RandomText(std::mt19937& random, std::string_view alphabet, std::size_t minLength,
+                       std::size_t maxLength) {
+  std::string out(std::uniform_int_distribution<std::size_t>(minLength, maxLength)(random), 'a');
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (char& c : out) c = alphabet[pick(random)];
+  return out;
 }
 
 TEST(LiteralMatcher, FindsEveryOccurrenceOfTextsOfEveryLength) {
@@ -83,9 +93,7 @@ TEST(LiteralMatcher, AgreesWithBruteForceWhileTextsComeAndGo) {
   std::mt19937 random(424242);
   const std::string alphabet = std::string("abc\0\n", 5);
   auto text = [&](std::size_t minLength, std::size_t maxLength) {
-    std::string out(std::uniform_int_distribution<std::size_t>(minLength, maxLength)(random), 'a');
-    for (char& c : out) c = alphabet[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
-    return out;
+    return RandomText(random, alphabet, minLength, maxLength);
   };
   for (const std::size_t limit : {LiteralMatcher::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
     LiteralMatcher matcher(limit);
@@ -119,13 +127,8 @@ TEST(LiteralMatcher, FewTextsOfManyFirstBytesAgreeWithBruteForce) {
   std::string alphabet = std::string("\0\n ;(", 5);
   for (unsigned char c = 'a'; c <= 'p'; ++c) alphabet += static_cast<char>(c);
   alphabet += "\x80\xff\xc3";
-  auto pick = [&] {
-    return alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
-  };
   auto text = [&](std::size_t minLength, std::size_t maxLength) {
-    std::string out(std::uniform_int_distribution<std::size_t>(minLength, maxLength)(random), 'a');
-    for (char& c : out) c = pick();
-    return out;
+    return RandomText(random, alphabet, minLength, maxLength);
   };
   for (int round = 0; round < 200 && !HasFailure(); ++round) {
     LiteralMatcher matcher;
