@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Build settings of the programs that mix a variant variable into their results (digestor,
 # quotidia). The settings are cache variables, so that a site builds with its own values and
 # the cache shows which values a build used; configuring refuses a value the program cannot use.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DPROGRAM=<file> -DTEXTS=<a;b;...> -P KitCheckStrings.cmake
 # Fails when `strings` finds any of TEXTS in PROGRAM: a name kept scrambled must not show.
 find_program(STRINGS_COMMAND strings REQUIRED)

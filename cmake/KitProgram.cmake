@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kit_add_program(NAME
 #   STAGES sources...        the program's stages, built as the library NAME_core
 #   LIBS targets...          what the stages link (kit::tool always)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kit_add_test(NAME SOURCES... [LIBS libs...] [PROGRAMS targets...] [LABELS labels...])
 # Builds a test binary into build/tests and registers it with CTest. C++ sources make a
 # GoogleTest binary whose cases are registered one by one. Sources that are all C make a plain

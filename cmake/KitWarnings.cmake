@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings for the project's own targets. Whether they are errors is the preset's choice
 # (CMAKE_COMPILE_WARNING_AS_ERROR), so that a user's own build is never broken by a new compiler.
 function(kit_warnings target)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Renders every man page of the project, as the build configured it, with groff and fails on
 # any warning.
 file(GLOB_RECURSE pages ${PAGES_DIR}/*.1 ${PAGES_DIR}/*.3)

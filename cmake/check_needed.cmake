@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails unless every library that LIBRARY names as needed (readelf -d) is the C library, or
 # matches the regular expression ALSO where one is given.
 execute_process(COMMAND readelf -d ${LIBRARY}

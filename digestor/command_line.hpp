@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // DIGESTOR's command line: a password, or "@" with the input file's name and a template.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // DIGESTOR's exit codes, on which make files and scripts act.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "expand.hpp"
 
 #include <cstring>

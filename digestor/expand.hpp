@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The expansion of the template for one data line.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The hash of a password: a CRC-32 over the variant text and the salt (the variant
 // checksum), chained into a CRC-32 over the upper-cased password, shown as eight upper-case

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sizes of DIGESTOR's buffers and the longest texts that fit them.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reading of one line of the input file, with the parsing rules of KITLIB's line
 // routines and their default sets (white space is space, tab, line feed and carriage return;

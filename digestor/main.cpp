@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIGESTOR: shows the hash of a password, or expands a template once for every data line of
 // an input file.
 #include "command_line.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The fifteen replacements that a data line makes in the template, and a plan of their result
 // worked out once per template, so that most data lines are expanded in one pass.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "single_password.hpp"
 
 #include <cstdio>

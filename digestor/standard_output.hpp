@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // DIGESTOR's standard output: fully buffered and checked, so that a failed write (a full
 // disk, a closed pipe) is reported once and a report that did not arrive is no success.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Template mode: the template expanded once for every data line of the input file.
 

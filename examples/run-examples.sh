@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the tools if needed, then runs each tool's example (examples/*/run.sh) in turn.
 # Each example works in a scratch directory of its own and prints what it made.
 #   examples/run-examples.sh           build (if needed) and run every example

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIGESTOR's reader of the input file's lines on arbitrary lines, against KITLIB's parsing
 // routines with their default sets: the same kind of line, the same rest, the same fields.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIGESTOR's template expansion on random templates and data lines, against a plain reference
 // that makes the nineteen replacements one after the other on a string: the same line, or a
 // refusal exactly when the line being expanded grows over 1000 characters.

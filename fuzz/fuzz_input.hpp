@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Splits a fuzzer's input into the pieces a target needs.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KitReplaceString against a plain reference on the same input: equal count, equal result.
 #include <cstdlib>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KitParseGetNextToken on random lines and options records within the documented limits:
 // a known result code; on failure an empty token and an unmoved cursor; on success a token
 // within its buffer and a cursor that moved forward within the line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plain reference implementations that the fuzz targets compare the real routines with.
 #include <string>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets (clang, libFuzzer, ASan+UBSan) and runs each for a bounded time on a
 # copy of its seed corpus. Any finding fails the run; the crashing input is kept in
 # build-fuzz/findings/ to become a regression test.

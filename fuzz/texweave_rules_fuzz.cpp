@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // texweave's change application against the plain loop of one replacement per entry in turn:
 // the same line and the same use counts. The input is a run of steps, as a changes file and
 // in-line definitions make them: rules appended at the end, removed anywhere, given a new To

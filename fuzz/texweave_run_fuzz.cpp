@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole texweave run in-process on a random changes file and input: the loader, the
 // directives with their in-line definitions, both changes modes and the summary. The files
 // are texts in memory; the run must end with one of its exit codes and never crash, overrun

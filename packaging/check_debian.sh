@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages from a copy of the source tree and checks them as a distribution
 # and a user would, without installing anything on this machine:
 #   1. dpkg-buildpackage in a scratch copy, with the test suite (dh_auto_test);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build to a scratch prefix and checks it as a user would: the programs run from
 # where they were put, and a consumer project builds against KITLIB with pkg-config and with
 # find_package.

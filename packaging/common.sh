@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks shared by the install and Debian package checks; sourced, not run.
 # The caller sets `work` (a scratch directory of its own).
 consumer="$(cd "$(dirname "${BASH_SOURCE[0]}")/../examples/consumer" && pwd)"

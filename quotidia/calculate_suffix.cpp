@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculate_suffix.hpp"
 
 #include <cstdint>

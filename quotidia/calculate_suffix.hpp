@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The suffix: a CRC-16 over the day and the variant text, chained into a CRC-16 over the
 // checksum, the number and the date, taken modulo 10000.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // QUOTIDIA's command line: the number, and optionally the day, the month and the year.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // QUOTIDIA's exit codes, on which scripts act.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QUOTIDIA: prints the four-digit password suffix of a number for today or a given date.
 #include "calculate_suffix.hpp"
 #include "command_line.hpp"

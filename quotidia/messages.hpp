@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every text QUOTIDIA prints, word for word, in one place.
 

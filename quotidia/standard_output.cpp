@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "standard_output.hpp"
 
 #include <cstring>

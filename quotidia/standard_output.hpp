@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // QUOTIDIA's standard output: checked, so that a result line that did not arrive (a full
 // disk, a closed pipe) is reported and is no success.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "today.hpp"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Today's local date, as QUOTIDIA's one-argument form uses it.
 

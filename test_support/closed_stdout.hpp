@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // For Run::beforeExec: standard output becomes a pipe whose reading end is already closed,
 // with SIGPIPE at its default, so that every write of the program meets a closed pipe.

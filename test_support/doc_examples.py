@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs the examples of the README and the man pages as a user would type them.
 
 An example block is marked in its document:

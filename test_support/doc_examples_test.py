@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Tests of doc_examples.py on small documents: what passes, and what it must catch."""
 
 import os

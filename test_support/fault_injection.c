@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A preloaded library for fault-injection tests: it makes calls of the program fail from
  * outside the program, as an exhausted or hostile machine would. Each failure is chosen by an
  * environment variable; everything else goes to the C library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // For Run::beforeExec: the program starts with a resource limited, as `ulimit` would leave it
 // (RLIMIT_AS for memory, RLIMIT_NOFILE for descriptors).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one runner of every program test: a built program, run as a user would run it, in a
 // scratch directory of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two ways a line is changed: change application while the changes are active, and the
 // filling of marked references while they are stopped. Each keeps its rules in step with the

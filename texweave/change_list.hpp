@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The change list: From/To pairs in the order in which they were last defined, no two with the
 // same From text. An empty From text makes a blank-line entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The changes file: the definitions that fill the change list before the input is read.
 #include "change_list.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line: ChangesFile InFileName OutFileName [options], and TEXWEAVE_DEBUG.
 #include "options.hpp"

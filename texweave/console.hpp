@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Standard output and standard error, both unbuffered, and the banner that opens every run.
 // Notes, traces and the CHANGES list go to standard output, through the checked writer: a

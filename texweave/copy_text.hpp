@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The copy of the input file to the output file, line by line, and the summary at its end.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Level and Margin counters that directives move and "<$Level?>" and "<$Margin?>" show.
 // Each change of a counter advances its generation, so whoever keeps a copy of the texts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The date and time texts that "<$Date?>" and its kin stand for, made once per run.
 #include <optional>

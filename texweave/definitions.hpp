@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Definitions: delimited fields, character escapes, and the define operation on the list.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The directives that a line of the input may begin with, and the in-line definitions that
 // one of them makes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TEXWEAVE's exit codes; the table counts down from 255.
 

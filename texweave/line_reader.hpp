@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a text file line by line in pieces of at most 1000 characters, the newline counted
 // in the 1000: a longer line comes as several pieces, each handled as a line of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Buffered writing of the output file; a failed write, flush or close is remembered.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Finds every occurrence of every text of a set in one pass over a line, at a cost that does
 // not grow with the number of texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // texweave: copies a text file, replacing the From texts of a changes file by their To texts.
 #include "run.hpp"
 #include "tool/standard_descriptors.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every text that TEXWEAVE prints, word for word. "\xAE" and "\xAF" are single bytes, the
 // guillemets of the PC code pages.

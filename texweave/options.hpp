@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The switches of a run: set by the command line, two of them switched again by directives.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A list of replacement rules applied to a line in turn, as a plain loop of one replacement
 // per rule would apply them: each rule works on the line as the rules before it left it,

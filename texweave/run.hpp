@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A whole run of texweave, from the banner to the exit code: the sequence of its stages.
 // main runs it on the file system; the fuzz target runs it on texts held in memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The summary at the end of a run: the used changes on standard output, the totals line on
 // standard error.

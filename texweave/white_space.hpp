@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // White space as the parsing routines know it: space, tab, newline, carriage return.
 #include <string_view>

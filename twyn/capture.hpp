@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One run's capture: the pipe, the saved initial handles, the output file, and the words in
 // which the main thread and the pipe reader tell each other how far the copy has come. main

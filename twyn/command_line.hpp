@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // twyn's command line: [#][+]OutputFileName "CommandLine".
 #include <string>

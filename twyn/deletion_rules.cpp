@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "deletion_rules.hpp"
 
 #include <cerrno>

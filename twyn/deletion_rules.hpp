@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What happens to the log at the end of a run. It is deleted when nothing was captured, or
 // when "#" was given and the command returned 0; in append mode the earlier content of a file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // twyn's exit code is the command's return code; these are the values twyn itself decides.
 

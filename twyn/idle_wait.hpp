@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The wait after the command has ended, until the capture is complete.
 #include <functional>

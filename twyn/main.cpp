@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // twyn: runs a command line, shows everything it writes and records it in a file, and ends
 // with the command's own return code.
 #include "capture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The output file (the log): what the run needs of the argument [#][+]OutputFileName, how the
 // reader opens it and writes it through, and how the main thread takes it back at the end.

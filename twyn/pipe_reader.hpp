@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reader thread: opens the output file, then copies every chunk that the pipe holds to the
 // file and then to the initial standard error, in the order read, until end of file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the command line as /bin/sh -c CommandLine with twyn's environment and its handles 1
 // and 2 as they are when it starts. Like system(3), twyn ignores SIGINT and SIGQUIT while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // twyn's messages to the initial standard error, and the alarm that sounds at most once per
 // run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "setup_capture.hpp"
 
 #include <cerrno>

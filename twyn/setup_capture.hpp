@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Points twyn's handles 1 and 2 at the write end of a pipe, so that the command, which
 // inherits them, writes into the pipe; and, once the command has started, gives twyn's own

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Speed of digestor and quotidia, in one run on one machine:
 #  1. template mode over 1,000,000 data lines (`user%d pw%d 'group %d' x%d y`, group i mod 97)
 #     for two templates, side by side with a base build of digestor (commit 92703fb unless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KITLIB's hot routines on lines of typical length (60 to 80 characters of source text).
 #include <benchmark/benchmark.h>
 

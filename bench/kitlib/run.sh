@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the micro-benchmarks of KITLIB with the `bench` preset and runs them.
 #   bench/kitlib/run.sh [BENCHMARK OPTIONS]
 # shellcheck source=bench/common.sh

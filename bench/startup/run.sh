@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up cost: one run of quotidia (and of single-password digestor) against a minimal C
 # program that prints one line. Each round runs every command 100 times in turn; the table
 # shows the medians over the rounds per run and their ratio to the C program, and which

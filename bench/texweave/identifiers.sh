@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws COUNT distinct identifiers (4 or more characters, seen at least twice in CORPUS) with a
 # fixed seed and writes a changes file that renames each one `id -> x_id`.
 #   bench/texweave/identifiers.sh CORPUS COUNT > changes.txt

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # texweave against GNU sed, perl and cat on real text: every C header under /usr/include,
 # trailing white space stripped and lines of 1000 or more characters dropped, with the 20
 # fixed-string changes of pairs.tsv (From, a tab, To; some To texts hold a later From text).

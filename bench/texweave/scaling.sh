@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # How texweave's cost grows with the number of changes, on the corpus of run.sh (every C
 # header under /usr/include, trailing white space stripped, lines of 1000 or more characters
 # dropped):

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # twyn against `sh -c CMD 2>&1 | tee FILE` on the same machine in one run. The copy cost of
 # each is the time with a large file less the time with an empty one, so that twyn's fixed
 # 250 ms end wait and the start of the shells drop out:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of DIGESTOR: which mode runs, and the messages of a wrong one.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "digestor_reference.hpp"
 
 #include <zlib.h>

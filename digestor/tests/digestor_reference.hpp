@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the tests compare DIGESTOR with: hashes computed here from the build settings with
 // zlib's crc32, hidden forms escaped here; and DIGESTOR run through kittest::Tool with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile input and an exhausted machine: template mode ends with its message and exit code,
 // and never crashes or hangs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hash texts agree with a computation from the build settings and zlib's crc32, in both
 // modes, for every state of the variant variable.
 #include <gtest/gtest.h>

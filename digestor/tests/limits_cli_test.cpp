@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts that do not fit are refused, never cut; output that cannot be written is no success.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line reader of template mode gives what KITLIB's parsing routines give with their
 // default sets, on random lines made of the characters that matter to them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DSOURCE=<dir> -DBINARY=<dir> -DGENERATOR=<name> -DDIGESTOR=<file> -DQUOTIDIA=<file>
 #       -P other_settings.cmake
 # Builds digestor and quotidia with build settings other than the defaults (a salt with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The expansion plan gives what the replacements one by one give, for templates and values
 // made of the characters that markers are made of.
 #include <gtest/gtest.h>

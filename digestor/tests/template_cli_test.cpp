@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Template mode: skipped lines, copy lines, fields, and the order of the replacements.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A program of someone else's that uses KITLIB: it splits a definition line into tokens,
  * replaces a word and prints the CRC-32 of the result. */
 #include <stdio.h>

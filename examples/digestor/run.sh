@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # digestor: generate the account lines of a service's configuration from a list of users,
 # with each password's hash and hidden form, and show one password's report.
 # The hashes and hidden forms in expected.txt are those of the default build settings.

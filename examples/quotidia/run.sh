@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # quotidia: the day suffixes of one number for a week, as a table, and today's.
 # The suffixes shown in expected.txt are those of the default build settings.
 # example: default-settings

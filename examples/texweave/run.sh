@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # texweave stamps a document with its version and build date: a changes file holds the
 # version texts, directives in the document switch between plain changes and marked
 # references, and SOURCE_DATE_EPOCH makes the stamp the same on every rebuild.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # twyn in a make file: each build step runs through twyn, which shows its output, keeps it in
 # a log only when the step fails ("#"), and hands the step's return code to make.
 set -euo pipefail

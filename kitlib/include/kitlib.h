@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * kitlib.h - KITLIB, the text utilities shared by the build tools.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface of KITLIB: each routine translates its arguments and results for the C++
 // core and forwards to it. Nothing here decides how a routine works.
 #include <algorithm>

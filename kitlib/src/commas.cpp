@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/commas.hpp"
 
 namespace kit {

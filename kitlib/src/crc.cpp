@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/crc.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/hide.hpp"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The std::string forms of the core routines, for the C++ programs that build KITLIB in.
 // They allocate through the C++ library and may throw std::bad_alloc, so they stay out of the
 // shared library, which needs nothing beyond libc.

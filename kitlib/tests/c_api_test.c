@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A plain C program against the shared library: the header compiles as C and the exported
  * routines answer as documented. Exit code 0 on success. */
 #include <stdio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tone.hpp"
 
 #include <gtest/gtest.h>

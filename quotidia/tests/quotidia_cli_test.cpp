@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QUOTIDIA as a user runs it: banner, checks in order, and suffixes that agree with a
 // CRC-16/ARC computed here from the build settings.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Today's date from the platform clock, pinned by the clock's test seam.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The changes file and in-line definitions, seen through the built program.
 #include <gtest/gtest.h>
 

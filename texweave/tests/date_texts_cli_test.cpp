@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date and time texts at fixed moments, SOURCE_DATE_EPOCH and the local clock.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Directives in the input and the references filled in while the changes are stopped.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile input and an exhausted machine: texweave ends with its message and exit code, never
 // crashes or hangs, and loses no byte of a line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // texweave's own streams: a standard output that fails (a closed pipe, a full device, a
 // descriptor closed at start) and standard descriptors closed at start.
 #include <gtest/gtest.h>

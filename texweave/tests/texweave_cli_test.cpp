@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line, the line loop, change application, file errors and the summary.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the built texweave on fixture files in its scratch directory, through kittest::Tool,
 // and hands back what a test compares: the exit code, both streams (the banner taken off

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tool/standard_descriptors.hpp"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output capture and the pipe reader: what reaches the file and the screen, and the failures
 // of the pipe and the output file.
 #include <atomic>

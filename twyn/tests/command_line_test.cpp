@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the command line into its parts: the prefixes of the output-file argument, and the
 // count of arguments.
 #include <string>

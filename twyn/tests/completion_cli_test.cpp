@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command run, completion and the deletion rules.
 #include <optional>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deletion rules: decided from what the run knows at its end, then carried out only on a
 // log that is this run's alone.
 #include <string>

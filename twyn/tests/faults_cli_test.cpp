@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failures of twyn's own machinery, forced from outside with the preloaded fault library:
 // each gives its messages, the command still runs uncaptured, and the exit code stays the
 // command's.

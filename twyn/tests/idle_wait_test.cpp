@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The idle wait after the command has ended, with time passed by a fake clock that plays the
 // reader's part between the periods.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What twyn may do to what is named as its log: only a regular file that the run opened is
 // ever deleted or cut back; a FIFO is a log only while something reads it; parallel append
 // runs never take out each other's output.

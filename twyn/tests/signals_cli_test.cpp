@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signals sent to twyn itself while the command runs: SIGTERM and SIGHUP are passed on to the
 // shell and twyn finishes as usual; after SIGKILL the log holds at least all that was shown.
 #include <string>

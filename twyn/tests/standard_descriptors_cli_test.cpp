@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // twyn started with standard descriptors closed, or with few descriptors left to open.
 #include <cerrno>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The usage report: exact bytes, exit code 255, and nothing else done.
 #include <filesystem>
 

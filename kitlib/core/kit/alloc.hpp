@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Allocation with a fatal failure path: callers never see a failed request.
 #include <cstddef>

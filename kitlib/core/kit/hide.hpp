@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text hiding: a length-keeping, reversible transform that never makes a NUL and keeps
 // printable characters printable. The transform is described in kitlib.h.

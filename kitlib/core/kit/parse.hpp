@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Line parsing: white space, inline comments and tokens. C++ callers pass lines as string
 // views and take tokens into a buffer of their own or into a string.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // String replacement: every occurrence, left to right, never overlapping, inserted text never
 // searched again.

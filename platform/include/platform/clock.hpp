@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The calendar date and time of a moment, as the tools show it.
 #include <cstdint>

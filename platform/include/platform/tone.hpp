@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tones. A process with a terminal sounds it: the console's own tone where the terminal is a
 // virtual console that permits it, otherwise the terminal bell; the call then lasts the tone's

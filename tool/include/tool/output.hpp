@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Standard output with its failures caught. A closed pipe is a write error (EPIPE), never a
 // signal that ends the program silently. The first failure is reported once, through the

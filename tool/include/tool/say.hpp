@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one family of message helpers of every program: a message goes to the message
 // descriptor (standard error unless the program names another) in one write, after standard

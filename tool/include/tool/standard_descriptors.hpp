@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keeps the files a program opens off descriptors 0, 1 and 2.
 
