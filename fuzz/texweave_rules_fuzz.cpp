@@ -83,8 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (expected.size() > (1U << 20)) return 0;
       }
       std::vector<std::int64_t> before(counts.begin(), counts.end());
+      // The line by Apply, or by RewriteLine and what it leaves to ApplyFound.
       std::string got = line;
-      set.Apply(got);
+      if ((step & 1) != 0) {
+        set.Apply(got);
+      } else {
+        std::string out;
+        const texweave::RuleSet::Rewrite rewrite = set.RewriteLine(line, out);
+        if (rewrite == texweave::RuleSet::Rewrite::kWritten) got = out;
+        if (rewrite == texweave::RuleSet::Rewrite::kApplyNext) set.ApplyFound(got);
+      }
       if (got != expected) std::abort();
       for (std::size_t i = 0; i < live.size(); ++i) {
         if (counts[live[i].counter] - before[live[i].counter] != grown[i]) std::abort();

@@ -58,15 +58,15 @@ void ChangeEngine::ReadyChanges(ChangeList& list) {
   changesReady_ = true;
 }
 
-void ChangeEngine::ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer,
-                                std::size_t from) {
+void ChangeEngine::ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer) {
   ReadyChanges(changes);
-  changes_.Apply(line, observer, from);
+  changes_.Apply(line, observer);
 }
 
-bool ChangeEngine::ChangesTouch(ChangeList& changes, std::string_view line, std::size_t& from) {
+RuleSet::Rewrite ChangeEngine::RewriteLine(ChangeList& changes, std::string_view line,
+                                           std::string& out) {
   ReadyChanges(changes);
-  return changes_.Touches(line, &from);
+  return changes_.RewriteLine(line, out);
 }
 
 void ChangeEngine::FillReferences(ChangeList& changes, const Counters& counters,

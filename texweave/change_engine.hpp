@@ -25,12 +25,11 @@ class ChangeEngine final : public ChangeListObserver {
   ChangeEngine& operator=(const ChangeEngine&) = delete;
 
   // Every change entry in list order; blank-line entries fill blank lines.
-  // No From text begins before `from` in `line`.
-  void ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer,
-                    std::size_t from = 0);
-  // Whether ApplyChanges would change `line` or count anything; if so, `from` receives a
-  // position for it (RuleSet::Touches).
-  bool ChangesTouch(ChangeList& changes, std::string_view line, std::size_t& from);
+  void ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer);
+  // ApplyChanges from one scan of `line` where it can be done so (RuleSet::RewriteLine); after
+  // kApplyNext, ApplyFound takes the same bytes.
+  RuleSet::Rewrite RewriteLine(ChangeList& changes, std::string_view line, std::string& out);
+  void ApplyFound(std::string& line) { changes_.ApplyFound(line); }
   // The built-in values "<$Level?>" and its kin, then each entry's reference "<$From>".
   void FillReferences(ChangeList& changes, const Counters& counters, const DateTexts& dates,
                       std::string& line);

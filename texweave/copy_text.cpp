@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "copy_text.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -61,21 +60,6 @@ bool PlainLine(std::string_view piece) {
   return piece[first] != '<' && piece[first] != '$';
 }
 
-// Where most lines meet a change, asking first costs more than it saves: while half or more
-// of the last 8 lines asked about were touched, only every 8th line is asked about.
-class TouchGuess {
- public:
-  bool WorthAsking() { return std::popcount(recent_) < 4 || ++skipped_ % 8 == 0; }
-  bool Note(bool touched) {
-    recent_ = static_cast<std::uint8_t>(recent_ << 1 | (touched ? 1 : 0));
-    return touched;
-  }
-
- private:
-  std::uint8_t recent_ = 0;  // a bit per line asked about, the latest lowest; 1: touched
-  std::uint32_t skipped_ = 0;
-};
-
 struct LineCounts {
   std::int64_t read = 0;       // every line read, directives included
   std::int64_t processed = 0;  // lines handed to change application
@@ -88,43 +72,44 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes,
   Counters counters;
   ChangeEngine engine;
   DebugTrace trace;
-  TouchGuess guess;
   std::string line;
   std::string_view piece;
   while (reader.Next(piece)) {
     ++counts.read;
-    // Most lines of most texts meet no change: they go from the read block to the output
-    // as they are. A plain line that a change touches is changed from where the first From
-    // text begins.
-    std::size_t from = 0;
-    if (!options.debug && !options.stopped && PlainLine(piece) && guess.WorthAsking() &&
-        !guess.Note(engine.ChangesTouch(changes, piece, from))) {
+    // Most lines are plain: they go from the read block to the output as they are, or
+    // rewritten in one pass, or, where the rules found can form further From texts, are
+    // changed rule by rule from what the one scan found.
+    std::string_view result = piece;
+    if (!options.debug && !options.stopped && PlainLine(piece)) {
       ++counts.processed;
-      if (!writer.Write(piece)) {
-        tool::Say(text::kWriteErrorOutput, files.outFile);
-        return kExitInOutError;
+      const RuleSet::Rewrite rewrite = engine.RewriteLine(changes, piece, line);
+      if (rewrite == RuleSet::Rewrite::kApplyNext) {
+        line.assign(piece);
+        engine.ApplyFound(line);
       }
-      continue;
-    }
-    line.assign(piece);
-    const std::size_t first = TrimLine(line);
-    line.push_back('\n');
-    if (CarryOutDirective(std::string_view(line).substr(first), files.inFile, counts.read,
-                          options, counters, changes)) {
-      continue;
-    }
-    if (options.debug) {
-      Print(text::kTraceSource);
-      Print(line);
-    }
-    if (options.stopped) {
-      engine.FillReferences(changes, counters, dates, line);
+      if (rewrite != RuleSet::Rewrite::kUntouched) result = line;
     } else {
-      ++counts.processed;
-      engine.ApplyChanges(changes, line, options.debug ? &trace : nullptr, from);
+      line.assign(piece);
+      const std::size_t first = TrimLine(line);
+      line.push_back('\n');
+      if (CarryOutDirective(std::string_view(line).substr(first), files.inFile, counts.read,
+                            options, counters, changes)) {
+        continue;
+      }
+      if (options.debug) {
+        Print(text::kTraceSource);
+        Print(line);
+      }
+      if (options.stopped) {
+        engine.FillReferences(changes, counters, dates, line);
+      } else {
+        ++counts.processed;
+        engine.ApplyChanges(changes, line, options.debug ? &trace : nullptr);
+      }
+      result = line;
     }
-    if (options.removeBlankLines && IsBlank(line)) continue;
-    if (!writer.Write(line)) {
+    if (options.removeBlankLines && IsBlank(result)) continue;
+    if (!writer.Write(result)) {
       tool::Say(text::kWriteErrorOutput, files.outFile);
       return kExitInOutError;
     }

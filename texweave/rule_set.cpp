@@ -137,19 +137,20 @@ void RuleSet::NewQueue() {
   }
 }
 
+void RuleSet::Take(Handle rule, std::size_t start) {
+  // The scan gives the starts of one rule in ascending order: the first is the one kept.
+  if (queuedStamp_[rule] == stamp_) return;
+  queuedStamp_[rule] = stamp_;
+  firstAt_[rule] = start;
+  queue_.push_back(rule);
+  std::push_heap(queue_.begin(), queue_.end(), std::greater<>());
+}
+
 void RuleSet::Queue(std::string_view line, std::size_t begin, std::size_t end,
                     std::size_t touchBegin, std::size_t touchEnd, Handle minRule) {
-  const auto take = [this](Handle rule, std::size_t start) {
-    // The scan gives the starts of one rule in ascending order: the first is the one kept.
-    if (queuedStamp_[rule] == stamp_) return;
-    queuedStamp_[rule] = stamp_;
-    firstAt_[rule] = start;
-    queue_.push_back(rule);
-    std::push_heap(queue_.begin(), queue_.end(), std::greater<>());
-  };
   const std::string_view window = line.substr(begin, end - begin);
   if (minRule == 0 && touchBegin <= begin && touchEnd >= end) {  // a whole new scan
-    matcher_.Scan(window, [&](std::size_t start, std::uint32_t rule) { take(rule, start + begin); });
+    matcher_.Scan(window, [&](std::size_t start, std::uint32_t rule) { Take(rule, start + begin); });
     return;
   }
   matcher_.Scan(window, [&](std::size_t start, std::uint32_t rule) {
@@ -157,7 +158,7 @@ void RuleSet::Queue(std::string_view line, std::size_t begin, std::size_t end,
     start += begin;
     const std::size_t length = slots_[rule].rule.from.size();
     if (start >= touchEnd || start + length <= touchBegin) return;
-    take(rule, start);
+    Take(rule, start);
   });
 }
 
@@ -223,20 +224,67 @@ bool RuleSet::ToHoldsLater(Handle rule) {
   return slot.toHoldsLater;
 }
 
-bool RuleSet::Touches(std::string_view line, std::size_t* from) const {
-  std::size_t first = 0;
-  if (blankRules_.empty() || !IsBlank(line)) {
-    first = matcher_.FirstStart(line);
-    if (first == std::string_view::npos) return false;
+RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line, std::string& out) {
+  found_.clear();
+  if (live_ == 0) return Rewrite::kUntouched;
+  matcher_.Scan(line, [this](std::size_t start, std::uint32_t rule) { found_.push_back({start, rule}); });
+  if (!blankRules_.empty()) {
+    // A blank-line rule may fill the line, or the line that the rules before it leave.
+    return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyNext;
   }
-  if (from != nullptr) *from = first;
+  if (found_.empty()) return Rewrite::kUntouched;
+  return WriteInOnePass(line, out) ? Rewrite::kWritten : Rewrite::kApplyNext;
+}
+
+// Without a rule that can help to form a later From text, the line the plain loop leaves is
+// the line with some of the occurrences found replaced: each rule in turn takes, left to
+// right, those of its occurrences that overlap neither its own taken before nor any taken by
+// an earlier rule, as these alone are still in the line when its turn comes.
+bool RuleSet::WriteInOnePass(std::string_view line, std::string& out) {
+  if (!formsKept_) return false;
+  for (const Found& found : found_) {
+    if (!slots_[found.rule].forms.empty()) return false;
+  }
+  std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
+    return a.rule != b.rule ? a.rule < b.rule : a.start < b.start;
+  });
+  taken_.assign(line.size(), 0);
+  chosen_.clear();
+  for (const Found& found : found_) {
+    const Rule& rule = slots_[found.rule].rule;
+    unsigned char* const bytes = taken_.data() + found.start;
+    if (std::find(bytes, bytes + rule.from.size(), 1) != bytes + rule.from.size()) continue;
+    std::fill(bytes, bytes + rule.from.size(), 1);
+    chosen_.push_back(found);
+    if (rule.useCount != nullptr) ++*rule.useCount;
+  }
+  std::sort(chosen_.begin(), chosen_.end(),
+            [](const Found& a, const Found& b) { return a.start < b.start; });
+  out.clear();
+  std::size_t done = 0;
+  for (const Found& found : chosen_) {
+    const Rule& rule = slots_[found.rule].rule;
+    out.append(line.data() + done, found.start - done).append(rule.to);
+    done = found.start + rule.from.size();
+  }
+  out.append(line.data() + done, line.size() - done);
   return true;
 }
 
-void RuleSet::Apply(std::string& line, RuleObserver* observer, std::size_t from) {
+void RuleSet::ApplyFound(std::string& line, RuleObserver* observer) {
+  NewQueue();
+  for (const Found& found : found_) Take(found.rule, found.start);
+  ApplyQueued(line, observer);
+}
+
+void RuleSet::Apply(std::string& line, RuleObserver* observer) {
   if (live_ == 0) return;
   NewQueue();
-  Queue(line, std::min(from, line.size()), line.size(), 0, line.size(), 0);
+  Queue(line, 0, line.size(), 0, line.size(), 0);
+  ApplyQueued(line, observer);
+}
+
+void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
   // Until a rule changes the line, the scan's first positions hold and searches start there.
   bool scanned = true;
   const std::size_t reach = matcher_.LongestText();
@@ -269,13 +317,18 @@ void RuleSet::Apply(std::string& line, RuleObserver* observer, std::size_t from)
     if (rule.useCount != nullptr) *rule.useCount += static_cast<std::int64_t>(count);
     if (observer != nullptr) observer->Replaced(rule, line);
     if (formsKept_) {
-      // Few rules: the later ones that this rule's To text can help to form are known.
+      // Few rules: the later ones that this rule's To text can help to form are known, and
+      // one of them is new in the line only where it overlaps the inserted texts or spans
+      // the join where a deletion closed the line up. Once formed, it stays in the line
+      // until a later change overlaps it, which then queues what that change forms.
       for (const Handle later : slots_[next].forms) {
         if (!slots_[later].live || queuedStamp_[later] == stamp_) continue;
-        queuedStamp_[later] = stamp_;
-        firstAt_[later] = 0;
-        queue_.push_back(later);
-        std::push_heap(queue_.begin(), queue_.end(), std::greater<>());
+        const std::string_view text = slots_[later].rule.from;
+        const std::size_t begin = insertedBegin >= text.size() ? insertedBegin - text.size() + 1 : 0;
+        const std::size_t end = std::min(line.size(), insertedEnd + text.size() - 1);
+        if (FindText(std::string_view(line).substr(begin, end - begin), text, 0) != std::string_view::npos) {
+          Take(later, 0);
+        }
       }
       continue;
     }

@@ -8,8 +8,9 @@
 // One scan of the line finds every rule whose From text occurs in it; the others would change
 // nothing and are skipped. A rule that changes the line can bring a later rule's From text
 // into being only across the text it put in: with few rules, which later rules each To text
-// can help to form is known in advance; with many, only the window around the inserted texts
-// is scanned again, for the later rules. Rules can be added at the end and removed anywhere
+// can help to form is known in advance, and where none is formed, the line is written in one
+// pass from what the scan found; with many, only the window around the inserted texts is
+// scanned again, for the later rules. Rules can be added at the end and removed anywhere
 // while the set is in use, each at a cost that does not grow with the number of rules.
 #include <cstddef>
 #include <cstdint>
@@ -54,12 +55,19 @@ class RuleSet {
   void Settle() { matcher_.Settle(); }
   std::size_t Size() const { return live_; }
 
-  // Applies every rule in turn to `line`, in which no From text begins before `from`.
-  void Apply(std::string& line, RuleObserver* observer = nullptr, std::size_t from = 0);
-  // Whether Apply would change `line` or count anything: a From text occurs in it, or it is
-  // blank and there is a blank-line rule. If so, `from` receives a position before which no
-  // From text begins, for Apply.
-  bool Touches(std::string_view line, std::size_t* from = nullptr) const;
+  // Applies every rule in turn to `line`.
+  void Apply(std::string& line, RuleObserver* observer = nullptr);
+
+  enum class Rewrite {
+    kUntouched,  // Apply would change or count nothing
+    kWritten,    // `out` holds what Apply makes of the line, and the counts are done
+    kApplyNext,  // ApplyFound must be called with the same bytes
+  };
+  // Does what Apply does to `line`, from one scan of it, where it can, writing the result to
+  // `out`; otherwise keeps what the scan found for ApplyFound.
+  Rewrite RewriteLine(std::string_view line, std::string& out);
+  // Apply, for the line that RewriteLine has just scanned.
+  void ApplyFound(std::string& line, RuleObserver* observer = nullptr);
 
  private:
   static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};
@@ -74,6 +82,13 @@ class RuleSet {
   // Whether a From text of a rule after `rule` occurs in its To text.
   bool ToHoldsLater(Handle rule);
 
+  // Queues `rule`, first found at `start`, unless it is already queued.
+  void Take(Handle rule, std::size_t start);
+  // Applies the queued rules and what they bring into the line.
+  void ApplyQueued(std::string& line, RuleObserver* observer);
+  // Writes `line` with the occurrences that the plain loop would replace replaced, or returns
+  // false, counting nothing, when a rule found can help to form a later From text.
+  bool WriteInOnePass(std::string_view line, std::string& out);
   // Queues every rule from `minRule` on whose From text occurs in line[begin, end) and
   // overlaps [touchBegin, touchEnd) (for an empty range: spans its position).
   void Queue(std::string_view line, std::size_t begin, std::size_t end, std::size_t touchBegin,
@@ -107,6 +122,15 @@ class RuleSet {
   std::vector<std::size_t> firstAt_;
   std::uint32_t stamp_ = 0;
   std::string scratch_;
+  // What RewriteLine's scan found, by start; in one pass, the bytes of the line already
+  // taken by a replacement, and the replacements by start.
+  struct Found {
+    std::size_t start;
+    Handle rule;
+  };
+  std::vector<Found> found_;
+  std::vector<unsigned char> taken_;
+  std::vector<Found> chosen_;
 };
 
 }  // namespace texweave

@@ -37,20 +37,35 @@ std::string Reference(const std::vector<Pair>& pairs, std::string line,
 }
 
 // The rules given all at once (the matcher laid out for many lines) or appended one by one.
-std::string Fast(const std::vector<Pair>& pairs, std::string line,
-                 std::vector<std::int64_t>& counts, bool allAtOnce) {
+void Fill(RuleSet& set, const std::vector<Pair>& pairs, std::vector<std::int64_t>& counts,
+          bool allAtOnce) {
   std::vector<Rule> rules;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     rules.push_back({pairs[i].from, pairs[i].to, &counts[i]});
   }
-  RuleSet set;
   if (allAtOnce) {
     set.Assign(std::move(rules));
   } else {
     for (const Rule& rule : rules) set.Append(rule);
   }
-  set.Apply(line);
-  return line;
+}
+
+// The line as Apply leaves it, or, `rewritten`, as RewriteLine and ApplyFound leave it.
+std::string Fast(const std::vector<Pair>& pairs, std::string line,
+                 std::vector<std::int64_t>& counts, bool allAtOnce, bool rewritten) {
+  RuleSet set;
+  Fill(set, pairs, counts, allAtOnce);
+  if (!rewritten) {
+    set.Apply(line);
+    return line;
+  }
+  std::string out = "left over";
+  switch (set.RewriteLine(line, out)) {
+    case RuleSet::Rewrite::kUntouched: return line;
+    case RuleSet::Rewrite::kWritten: return out;
+    case RuleSet::Rewrite::kApplyNext: set.ApplyFound(line); return line;
+  }
+  return "unreached";
 }
 
 void ExpectAgreement(const std::vector<Pair>& pairs, const std::string& line) {
@@ -58,26 +73,13 @@ void ExpectAgreement(const std::vector<Pair>& pairs, const std::string& line) {
   const std::string expected = Reference(pairs, line, expectedCounts);
   std::string description = "line \"" + line + "\" rules";
   for (const Pair& p : pairs) description += " [" + p.from + "->" + p.to + "]";
-  // Touches tells exactly the lines that Apply changes or counts something in.
-  {
-    std::vector<Rule> rules;
-    for (const Pair& p : pairs) rules.push_back({p.from, p.to, nullptr});
-    RuleSet set;
-    set.Assign(std::move(rules));
-    bool touched = IsBlankLine(line) && std::any_of(pairs.begin(), pairs.end(),
-                                                    [](const Pair& p) { return p.from.empty(); });
-    for (const std::int64_t count : expectedCounts) touched = touched || count > 0;
-    std::size_t from = 0;
-    EXPECT_EQ(set.Touches(line, &from), touched) << description;
-    // Applied from where Touches says the first From text begins, the result is the same.
-    std::string fromThere = line;
-    set.Apply(fromThere, nullptr, touched ? from : line.size());
-    EXPECT_EQ(fromThere, expected) << description << " from " << from;
-  }
   for (const bool allAtOnce : {true, false}) {
-    std::vector<std::int64_t> counts(pairs.size(), 0);
-    EXPECT_EQ(Fast(pairs, line, counts, allAtOnce), expected) << description << " " << allAtOnce;
-    EXPECT_EQ(counts, expectedCounts) << description << " " << allAtOnce;
+    for (const bool rewritten : {false, true}) {
+      std::vector<std::int64_t> counts(pairs.size(), 0);
+      EXPECT_EQ(Fast(pairs, line, counts, allAtOnce, rewritten), expected)
+          << description << " " << allAtOnce << rewritten;
+      EXPECT_EQ(counts, expectedCounts) << description << " " << allAtOnce << rewritten;
+    }
   }
 }
 
@@ -157,6 +159,12 @@ class RandomTexts {
     if (Chance(10) && !out.empty()) out[0] = '\0';
     return out;
   }
+  // A text of letters that Text never draws.
+  std::string Foreign(std::size_t maxLength) {
+    std::string out(Uniform(0, maxLength), ' ');
+    for (char& c : out) c = static_cast<char>('X' + Uniform(0, 2));
+    return out;
+  }
   std::size_t Uniform(std::size_t low, std::size_t high) {
     return std::uniform_int_distribution<std::size_t>(low, high)(random_);
   }
@@ -172,10 +180,13 @@ TEST(RuleSet, AgreesWithThePlainLoopOnRandomInput) {
   for (int round = 0; round < 20000; ++round) {
     // Now and then a list far longer than a line has rules that occur in it.
     const std::size_t size = round % 50 == 0 ? random.Uniform(60, 200) : random.Uniform(1, 8);
+    // Every other round, most To texts are of letters that no From text holds: no rule can
+    // then form another's From text, and the line is written in one pass.
+    const bool foreign = round % 2 == 1;
     std::vector<Pair> pairs(size);
     for (Pair& p : pairs) {
       p.from = random.Text(3, true);
-      p.to = random.Text(4);
+      p.to = foreign && !random.Chance(4) ? random.Foreign(4) : random.Text(4);
     }
     ExpectAgreement(pairs, random.Text(30) + "\n");
     if (HasFailure()) break;
