@@ -6,7 +6,70 @@
 #include <numeric>
 #include <utility>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TEXWEAVE_SHUFFLE 1
+#endif
+
 namespace texweave {
+namespace {
+
+bool ProcessorShuffles() {
+#ifdef TEXWEAVE_SHUFFLE
+  return __builtin_cpu_supports("ssse3") != 0;
+#else
+  return false;
+#endif
+}
+
+#ifdef TEXWEAVE_SHUFFLE
+// The groups whose marks both halves of each byte of `bytes` carry in `low` and `high`.
+__attribute__((target("ssse3"), always_inline)) inline __m128i Groups(__m128i bytes, __m128i low, __m128i high) {
+  const __m128i halves = _mm_set1_epi8(0x0f);
+  const __m128i byLow = _mm_shuffle_epi8(low, _mm_and_si128(bytes, halves));
+  const __m128i byHigh = _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(bytes, 4), halves));
+  return _mm_and_si128(byLow, byHigh);
+}
+
+// A bit for each of the sixteen positions from `at` that the group tables let through.
+__attribute__((target("ssse3"), always_inline)) inline unsigned Passing(
+    const unsigned char* at, const __m128i (&tables)[4]) {
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+  const __m128i both = _mm_and_si128(Groups(first, tables[0], tables[1]),
+                                     Groups(second, tables[2], tables[3]));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(both, _mm_setzero_si128()))) ^
+         0xffffU;
+}
+#endif
+
+}  // namespace
+
+#ifdef TEXWEAVE_SHUFFLE
+__attribute__((target("ssse3"))) std::size_t LiteralMatcher::NextBlockStart(
+    const unsigned char* p, std::size_t i, std::size_t n) const {
+  __m128i tables[4];
+  for (std::size_t k = 0; k < 4; ++k) {
+    tables[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(groupBits_[k].data()));
+  }
+  for (; i + kBlock < n; i += kBlock) {
+    if (const unsigned passing = Passing(p + i, tables); passing != 0) {
+      return i + static_cast<std::size_t>(std::countr_zero(passing));
+    }
+  }
+  // The block that ends with the last byte but one, less the positions before `i`.
+  if (i + 1 < n) {
+    const std::size_t base = n - 1 - kBlock;
+    const unsigned passing = Passing(p + base, tables) >> (i - base);
+    if (passing != 0) return i + static_cast<std::size_t>(std::countr_zero(passing));
+  }
+  return n - 1;
+}
+#else
+std::size_t LiteralMatcher::NextBlockStart(const unsigned char*, std::size_t i, std::size_t) const {
+  return i;  // never called: shuffle_ stays false
+}
+#endif
 
 void LiteralMatcher::Edges::Insert(std::uint32_t node, unsigned char byte, std::uint32_t child) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();
@@ -39,7 +102,8 @@ void LiteralMatcher::Edges::Clear() {
   used_ = 0;
 }
 
-LiteralMatcher::LiteralMatcher(std::size_t compactLimit) : compactLimit_(compactLimit) {}
+LiteralMatcher::LiteralMatcher(std::size_t compactLimit)
+    : compactLimit_(compactLimit), shuffle_(ProcessorShuffles()) {}
 
 // A node's only child stands in the node itself; the table holds the children of the nodes
 // that have two or more.
@@ -109,6 +173,25 @@ void LiteralMatcher::MarkStarts(std::string_view text) {
     ++shortTexts_;
   }
   for (std::size_t i = 0; i + 1 < text.size(); ++i) Set(joins_, Pair(p[i], p[i + 1]));
+  // The group tables. The first byte of a text of one byte lets every second byte through
+  // its group, so it takes a group of its own while the first few do; any other new first
+  // byte takes the next of the other groups, in turn.
+  unsigned char& group = groupOfFirst_[p[0]];
+  if (group == 0) {
+    if (text.size() == 1 && sharedTurn_ == 0 && ownGroups_ < kOwnGroups) {
+      group = static_cast<unsigned char>(++ownGroups_);
+    } else {
+      group = static_cast<unsigned char>(ownGroups_ + sharedTurn_++ % (kGroups - ownGroups_) + 1);
+    }
+  }
+  const auto bit = static_cast<unsigned char>(1U << (group - 1));
+  groupBits_[0][p[0] & 15] |= bit;
+  groupBits_[1][p[0] >> 4] |= bit;
+  for (std::size_t half = 0; half < kBlock; ++half) {
+    // A text of one byte lets any second byte through.
+    if (text.size() == 1 || (p[1] & 15) == half) groupBits_[2][half] |= bit;
+    if (text.size() == 1 || (p[1] >> 4) == half) groupBits_[3][half] |= bit;
+  }
 }
 
 void LiteralMatcher::Add(std::string_view text, std::uint32_t id) {
@@ -161,9 +244,13 @@ void LiteralMatcher::Rebuild() {
   longest_ = longest;
   nodes_.reserve(1 + std::accumulate(entries.begin(), entries.end(), std::size_t{0},
                                      [](std::size_t sum, const Entry& e) { return sum + e.text.size(); }));
+  // The texts of one byte first, so that they can have groups of their own.
+  for (const Entry& entry : entries) {
+    if (entry.text.size() == 1) MarkStarts(entry.text);
+  }
   for (const Entry& entry : entries) {
     Insert(entry.text, entry.id);
-    MarkStarts(entry.text);
+    if (entry.text.size() != 1) MarkStarts(entry.text);
     ++live_;
   }
   manyTexts_ = live_ > kFewTexts;
@@ -188,6 +275,10 @@ void LiteralMatcher::Clear() {
   std::fill(midStarts_.begin(), midStarts_.end(), 0);
   std::fill(longStarts_.begin(), longStarts_.end(), 0);
   std::fill(joins_.begin(), joins_.end(), 0);
+  for (auto& table : groupBits_) table.fill(0);
+  groupOfFirst_.fill(0);
+  ownGroups_ = 0;
+  sharedTurn_ = 0;
 }
 
 }  // namespace texweave

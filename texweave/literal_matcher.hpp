@@ -10,7 +10,11 @@
 // bytes for the texts of four to seven, and one by a hash of the first eight for the longer
 // ones. With many texts, the first look lets most positions through, so the other tables are
 // read at every position instead, each read independent of the others. Most positions begin
-// nothing and cost one to three reads, with few texts and with many.
+// nothing and cost one to three reads, with few texts and with many. With few texts, where
+// the processor can look bytes up in a 16-entry table sixteen at a time, the first look is
+// made that way instead: each text's first two bytes put a mark of its group (one of eight)
+// in a table by the low half and one by the high half of each byte, and a position passes
+// only when both halves of both bytes carry the same group's mark.
 //
 // A text is added in place, in time linear in its length; a removed text stops reporting at
 // once and gives its nodes back at the next compaction, which comes once the removed texts
@@ -63,6 +67,7 @@ class LiteralMatcher {
   static constexpr std::size_t kMidPrefix = 4;
   static constexpr std::size_t kLongPrefix = 8;
   static constexpr int kHashBits = 20;
+  static constexpr std::size_t kBlock = 16;  // positions a step of the table look-up
 
   struct Entry {
     std::string text;
@@ -141,6 +146,13 @@ class LiteralMatcher {
   // Builds the trie again from the live texts; the removed ones are dropped.
   void Rebuild();
 
+  // The first position at or after `i` before the last byte that the group tables let
+  // through, or the last byte's, whose pair the tables do not hold.
+  // REQUIRES: shuffle_, i < n, n > kBlock.
+  std::size_t NextBlockStart(const unsigned char* p, std::size_t i, std::size_t n) const;
+  // Whether a text may begin at `i`, by the bit tables of its first bytes.
+  template <bool kShort, bool kMid, bool kLong>
+  bool MayStart(const unsigned char* p, std::size_t i, std::size_t n) const;
   // The first position at or after `i` at which a text may begin, or `n`.
   template <bool kShort, bool kMid, bool kLong, bool kMany>
   std::size_t NextStart(const unsigned char* p, std::size_t i, std::size_t n) const;
@@ -164,17 +176,54 @@ class LiteralMatcher {
   Bits midStarts_ = Bits((std::size_t{1} << kHashBits) / 64);   // hash of the first four
   Bits longStarts_ = Bits((std::size_t{1} << kHashBits) / 64);  // hash of the first eight
   Bits joins_ = Bits((1 << 16) / 64);                // two bytes side by side in a text
+  // The group tables of the first look by table look-up: by the low and the high half of
+  // the first byte, then of the second; a bit for each group. Texts of one first byte share
+  // a group, so that their second bytes are told apart by it.
+  bool shuffle_ = false;  // the processor looks up sixteen bytes at a time
+  alignas(16) std::array<std::array<unsigned char, kBlock>, 4> groupBits_{};
+  std::array<unsigned char, 256> groupOfFirst_{};  // 0: none yet; else the group + 1
+  static constexpr std::size_t kGroups = 8;
+  static constexpr std::size_t kOwnGroups = 4;  // at most, for first bytes of one-byte texts
+  std::size_t ownGroups_ = 0;
+  std::size_t sharedTurn_ = 0;  // first bytes given to the shared groups so far
 };
+
+template <bool kShort, bool kMid, bool kLong>
+inline bool LiteralMatcher::MayStart(const unsigned char* p, std::size_t i, std::size_t n) const {
+  // The last byte's pair is the byte and a NUL.
+  const unsigned char second = i + 1 < n ? p[i + 1] : 0;
+  if (!Has(pairStarts_, Pair(p[i], second))) return false;
+  if constexpr (kShort) {
+    if (Has(shortStarts_, Pair(p[i], second))) return true;
+  }
+  if constexpr (kMid) {
+    if (i + kMidPrefix <= n && Has(midStarts_, MidKey(p + i))) return true;
+  }
+  if constexpr (kLong) {
+    if (i + kLongPrefix <= n && Has(longStarts_, LongKey(p + i))) return true;
+  }
+  return false;
+}
 
 template <bool kShort, bool kMid, bool kLong, bool kMany>
 inline std::size_t LiteralMatcher::NextStart(const unsigned char* p, std::size_t i,
                                              std::size_t n) const {
   if constexpr (!kMany) {
-    // A first look by the first two bytes of every text, four positions a step with one
-    // branch for all four: with few texts, most positions begin nothing.
-    const auto pair = [this, p](std::size_t at) { return Bit(pairStarts_, Pair(p[at], p[at + 1])); };
-    for (; i + 4 < n; i += 4) {
-      if ((pair(i) | pair(i + 1) | pair(i + 2) | pair(i + 3)) != 0) break;
+    if (shuffle_ && n > kBlock) {
+      // Sixteen positions a step by the group tables, then the bit tables where they let a
+      // position through.
+      for (; i < n; ++i) {
+        i = NextBlockStart(p, i, n);
+        if (MayStart<kShort, kMid, kLong>(p, i, n)) return i;
+      }
+      return n;
+    } else {
+      // A first look by the first two bytes of every text, four positions a step with one
+      // branch for all four: with few texts, most positions begin nothing.
+      const auto pair = [this, p](std::size_t at) { return Bit(pairStarts_, Pair(p[at], p[at + 1])); };
+      for (; i + 4 < n; i += 4) {
+        if ((pair(i) | pair(i + 1) | pair(i + 2) | pair(i + 3)) != 0) break;
+      }
     }
   } else {
     // With many texts the first two bytes let most positions through: every table is read at
@@ -193,20 +242,9 @@ inline std::size_t LiteralMatcher::NextStart(const unsigned char* p, std::size_t
       if (hit(i) != 0) return i;
     }
   }
-  // Position by position, the table of each length; the last byte's pair is the byte and a
-  // NUL.
+  // Position by position, the table of each length.
   for (; i < n; ++i) {
-    const unsigned char second = i + 1 < n ? p[i + 1] : 0;
-    if (!Has(pairStarts_, Pair(p[i], second))) continue;
-    if constexpr (kShort) {
-      if (Has(shortStarts_, Pair(p[i], second))) return i;
-    }
-    if constexpr (kMid) {
-      if (i + kMidPrefix <= n && Has(midStarts_, MidKey(p + i))) return i;
-    }
-    if constexpr (kLong) {
-      if (i + kLongPrefix <= n && Has(longStarts_, LongKey(p + i))) return i;
-    }
+    if (MayStart<kShort, kMid, kLong>(p, i, n)) return i;
   }
   return n;
 }
