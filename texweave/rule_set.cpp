@@ -245,25 +245,29 @@ bool RuleSet::WriteInOnePass(std::string_view line, std::string& out) {
   for (const Found& found : found_) {
     if (!slots_[found.rule].forms.empty()) return false;
   }
-  std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
-    return a.rule != b.rule ? a.rule < b.rule : a.start < b.start;
-  });
-  taken_.assign(line.size(), 0);
   chosen_.clear();
-  for (const Found& found : found_) {
-    const Rule& rule = slots_[found.rule].rule;
-    unsigned char* const bytes = taken_.data() + found.start;
-    if (std::find(bytes, bytes + rule.from.size(), 1) != bytes + rule.from.size()) continue;
-    std::fill(bytes, bytes + rule.from.size(), 1);
-    chosen_.push_back(found);
-    if (rule.useCount != nullptr) ++*rule.useCount;
+  if (found_.size() == 1) {
+    chosen_.push_back(found_.front());  // the common case: nothing to choose between
+  } else {
+    std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
+      return a.rule != b.rule ? a.rule < b.rule : a.start < b.start;
+    });
+    taken_.assign(line.size(), 0);
+    for (const Found& found : found_) {
+      const std::size_t length = slots_[found.rule].rule.from.size();
+      unsigned char* const bytes = taken_.data() + found.start;
+      if (std::find(bytes, bytes + length, 1) != bytes + length) continue;
+      std::fill(bytes, bytes + length, 1);
+      chosen_.push_back(found);
+    }
+    std::sort(chosen_.begin(), chosen_.end(),
+              [](const Found& a, const Found& b) { return a.start < b.start; });
   }
-  std::sort(chosen_.begin(), chosen_.end(),
-            [](const Found& a, const Found& b) { return a.start < b.start; });
   out.clear();
   std::size_t done = 0;
   for (const Found& found : chosen_) {
     const Rule& rule = slots_[found.rule].rule;
+    if (rule.useCount != nullptr) ++*rule.useCount;
     out.append(line.data() + done, found.start - done).append(rule.to);
     done = found.start + rule.from.size();
   }
