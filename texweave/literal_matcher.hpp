@@ -58,8 +58,6 @@ class LiteralMatcher {
   // included, in ascending order of start; a `found` that returns true ends the scan.
   template <class Found>
   void Scan(std::string_view text, Found&& found) const;
-  // Where the first occurrence of any text in `text` begins, or npos.
-  std::size_t FirstStart(std::string_view text) const;
 
  private:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
@@ -288,15 +286,6 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
     case 6: ScanWith<true, true, false, true>(p, n, found); break;
     default: ScanWith<true, true, true, true>(p, n, found); break;
   }
-}
-
-inline std::size_t LiteralMatcher::FirstStart(std::string_view text) const {
-  std::size_t first = std::string_view::npos;
-  Scan(text, [&first](std::size_t start, std::uint32_t) {
-    first = start;
-    return true;
-  });
-  return first;
 }
 
 }  // namespace texweave
