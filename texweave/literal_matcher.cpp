@@ -46,41 +46,46 @@ __attribute__((target("ssse3"), always_inline)) inline unsigned Passing(
 }  // namespace
 
 #ifdef TEXWEAVE_SHUFFLE
-__attribute__((target("ssse3"))) std::size_t LiteralMatcher::NextBlockStart(
-    const unsigned char* p, std::size_t i, std::size_t n) const {
+__attribute__((target("ssse3"))) std::uint64_t LiteralMatcher::FirstLook(const unsigned char* p,
+                                                                         std::size_t base,
+                                                                         std::size_t n) const {
   __m128i tables[4];
   for (std::size_t k = 0; k < 4; ++k) {
     tables[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(groupBits_[k].data()));
   }
-  for (; i + kBlock < n; i += kBlock) {
-    if (const unsigned passing = Passing(p + i, tables); passing != 0) {
-      return i + static_cast<std::size_t>(std::countr_zero(passing));
+  std::uint64_t passing = 0;
+  for (std::size_t step = 0; step < kLook; step += kBlock) {
+    const std::size_t at = base + step;
+    if (at + 1 >= n) break;
+    std::uint64_t bits = 0;
+    if (at + kBlock < n) {
+      bits = Passing(p + at, tables);
+    } else {
+      // The block that ends with the last byte but one, less the positions before `at`.
+      const std::size_t last = n - 1 - kBlock;
+      bits = Passing(p + last, tables) >> (at - last);
     }
+    passing |= bits << step;
   }
-  // The block that ends with the last byte but one, less the positions before `i`.
-  if (i + 1 < n) {
-    const std::size_t base = n - 1 - kBlock;
-    const unsigned passing = Passing(p + base, tables) >> (i - base);
-    if (passing != 0) return i + static_cast<std::size_t>(std::countr_zero(passing));
-  }
-  return n - 1;
+  // The last byte: its pair, the byte and a NUL, is for the bit tables to tell.
+  if (n - 1 - base < kLook) passing |= std::uint64_t{1} << (n - 1 - base);
+  return passing;
 }
 #else
-std::size_t LiteralMatcher::NextBlockStart(const unsigned char*, std::size_t i, std::size_t) const {
-  return i;  // never called: shuffle_ stays false
+std::uint64_t LiteralMatcher::FirstLook(const unsigned char*, std::size_t, std::size_t) const {
+  return 0;  // never called: shuffle_ stays false
 }
 #endif
 
-void LiteralMatcher::Edges::Insert(std::uint32_t node, unsigned char byte, std::uint32_t child) {
+void LiteralMatcher::NodeTable::Insert(std::uint64_t key, std::uint32_t node) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();
-  const std::uint64_t key = Key(node, byte);
   std::size_t i = Home(key);
   while (slots_[i].key != 0) i = (i + 1) & mask_;
-  slots_[i] = {key, child};
+  slots_[i] = {key, node};
   ++used_;
 }
 
-void LiteralMatcher::Edges::Grow() {
+void LiteralMatcher::NodeTable::Grow() {
   std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() * 2));
   old.swap(slots_);
   mask_ = slots_.size() - 1;
@@ -95,7 +100,7 @@ void LiteralMatcher::Edges::Grow() {
   }
 }
 
-void LiteralMatcher::Edges::Clear() {
+void LiteralMatcher::NodeTable::Clear() {
   slots_ = std::vector<Slot>(1);
   mask_ = 0;
   shift_ = 63;
@@ -120,21 +125,22 @@ void LiteralMatcher::Link(std::uint32_t node, unsigned char byte, std::uint32_t 
     return;
   }
   if (parent.children == 1) {
-    edges_.Insert(node, parent.onlyByte, parent.onlyChild);
+    edges_.Insert(EdgeKey(node, parent.onlyByte), parent.onlyChild);
     parent.children = 2;
   }
-  edges_.Insert(node, byte, child);
+  edges_.Insert(EdgeKey(node, byte), child);
 }
 
 void LiteralMatcher::Insert(std::string_view text, std::uint32_t id) {
   std::uint32_t node = 0;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
+  for (std::size_t depth = 0; depth < text.size(); ++depth) {
+    const auto c = static_cast<unsigned char>(text[depth]);
     std::uint32_t child = Child(node, c);
     if (child == 0) {
       child = static_cast<std::uint32_t>(nodes_.size());
       nodes_.emplace_back();
       Link(node, c, child);
+      if (depth + 1 == kDeep) deep_.Insert(DeepKey(reinterpret_cast<const unsigned char*>(text.data())), child);
     }
     node = child;
   }
@@ -262,6 +268,7 @@ void LiteralMatcher::Clear() {
   nodes_ = std::vector<Node>(1);
   root_.fill(0);
   edges_.Clear();
+  deep_.Clear();
   entries_ = std::vector<Entry>();
   live_ = 0;
   dead_ = 0;

@@ -20,6 +20,7 @@
 // once and gives its nodes back at the next compaction, which comes once the removed texts
 // outnumber the live ones, so that adding and removing stay linear over a whole run.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -63,9 +64,11 @@ class LiteralMatcher {
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
   static constexpr std::size_t kFewTexts = 64;
   static constexpr std::size_t kMidPrefix = 4;
+  static constexpr std::size_t kDeep = 4;
   static constexpr std::size_t kLongPrefix = 8;
   static constexpr int kHashBits = 20;
   static constexpr std::size_t kBlock = 16;  // positions a step of the table look-up
+  static constexpr std::size_t kLook = 64;   // positions a call of it
 
   struct Entry {
     std::string text;
@@ -81,28 +84,25 @@ class LiteralMatcher {
     unsigned char children = 0;   // 0, 1, or 2 for two or more
   };
 
-  // Children of the nodes that have two or more: (node, byte) -> child, open addressing.
-  class Edges {
+  // Nodes by a key that is never 0, open addressing: the children of the nodes that have two
+  // or more, by (node, byte), and the nodes four bytes deep, by those four bytes.
+  class NodeTable {
    public:
-    std::uint32_t Find(std::uint32_t node, unsigned char byte) const {
-      const std::uint64_t key = Key(node, byte);
+    std::uint32_t Find(std::uint64_t key) const {
       for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
         const Slot& slot = slots_[i];
-        if (slot.key == key) return slot.child;
+        if (slot.key == key) return slot.node;
         if (slot.key == 0) return 0;
       }
     }
-    void Insert(std::uint32_t node, unsigned char byte, std::uint32_t child);
+    void Insert(std::uint64_t key, std::uint32_t node);
     void Clear();
 
    private:
     struct Slot {
-      std::uint64_t key = 0;  // 0: empty; a real key has a node of 1 or more
-      std::uint32_t child = 0;
+      std::uint64_t key = 0;  // 0: empty
+      std::uint32_t node = 0;
     };
-    static std::uint64_t Key(std::uint32_t node, unsigned char byte) {
-      return std::uint64_t{node} << 8 | byte;
-    }
     std::size_t Home(std::uint64_t key) const {
       return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_) & mask_;
     }
@@ -113,6 +113,15 @@ class LiteralMatcher {
     int shift_ = 63;
     std::size_t used_ = 0;
   };
+  // A real node is 1 or more, so neither key is 0.
+  static std::uint64_t EdgeKey(std::uint32_t node, unsigned char byte) {
+    return std::uint64_t{node} << 8 | byte;
+  }
+  static std::uint64_t DeepKey(const unsigned char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return std::uint64_t{1} << 63 | word;
+  }
 
   using Bits = std::vector<std::uint64_t>;
   static std::uint64_t Bit(const Bits& bits, std::uint32_t key) { return bits[key >> 6] >> (key & 63) & 1; }
@@ -136,7 +145,7 @@ class LiteralMatcher {
     if (node == 0) return root_[byte];
     const Node& at = nodes_[node];
     if (at.children == 1) return at.onlyByte == byte ? at.onlyChild : 0;
-    return at.children == 0 ? 0 : edges_.Find(node, byte);
+    return at.children == 0 ? 0 : edges_.Find(EdgeKey(node, byte));
   }
   void Link(std::uint32_t node, unsigned char byte, std::uint32_t child);
   void Insert(std::string_view text, std::uint32_t id);
@@ -144,23 +153,31 @@ class LiteralMatcher {
   // Builds the trie again from the live texts; the removed ones are dropped.
   void Rebuild();
 
-  // The first position at or after `i` before the last byte that the group tables let
-  // through, or the last byte's, whose pair the tables do not hold.
-  // REQUIRES: shuffle_, i < n, n > kBlock.
-  std::size_t NextBlockStart(const unsigned char* p, std::size_t i, std::size_t n) const;
+  // A bit for each of the kLook positions from `base` that the group tables let through, and
+  // one for the last byte, whose pair the tables do not hold. REQUIRES: shuffle_, base < n,
+  // n > kBlock.
+  std::uint64_t FirstLook(const unsigned char* p, std::size_t base, std::size_t n) const;
   // Whether a text may begin at `i`, by the bit tables of its first bytes.
   template <bool kShort, bool kMid, bool kLong>
   bool MayStart(const unsigned char* p, std::size_t i, std::size_t n) const;
   // The first position at or after `i` at which a text may begin, or `n`.
   template <bool kShort, bool kMid, bool kLong, bool kMany>
   std::size_t NextStart(const unsigned char* p, std::size_t i, std::size_t n) const;
+  // Calls `found` for the texts that begin at `i`; true when it ends the scan. kJump: from the
+  // node kDeep bytes down, where no text is shorter.
+  template <bool kJump, class Found>
+  bool Walk(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const;
   template <bool kShort, bool kMid, bool kLong, bool kMany, class Found>
   void ScanWith(const unsigned char* p, std::size_t n, Found& found) const;
+  // ScanWith for few texts, by FirstLook. REQUIRES: shuffle_, n > kBlock.
+  template <class Found>
+  void ScanLooked(const unsigned char* p, std::size_t n, Found& found) const;
 
   std::size_t compactLimit_;
   std::vector<Node> nodes_ = std::vector<Node>(1);
   std::array<std::uint32_t, 256> root_{};
-  Edges edges_;
+  NodeTable edges_;
+  NodeTable deep_;  // the nodes kDeep bytes down, for texts of kDeep bytes or more
   std::vector<Entry> entries_;
   std::size_t live_ = 0;
   std::size_t dead_ = 0;
@@ -207,21 +224,11 @@ template <bool kShort, bool kMid, bool kLong, bool kMany>
 inline std::size_t LiteralMatcher::NextStart(const unsigned char* p, std::size_t i,
                                              std::size_t n) const {
   if constexpr (!kMany) {
-    if (shuffle_ && n > kBlock) {
-      // Sixteen positions a step by the group tables, then the bit tables where they let a
-      // position through.
-      for (; i < n; ++i) {
-        i = NextBlockStart(p, i, n);
-        if (MayStart<kShort, kMid, kLong>(p, i, n)) return i;
-      }
-      return n;
-    } else {
-      // A first look by the first two bytes of every text, four positions a step with one
-      // branch for all four: with few texts, most positions begin nothing.
-      const auto pair = [this, p](std::size_t at) { return Bit(pairStarts_, Pair(p[at], p[at + 1])); };
-      for (; i + 4 < n; i += 4) {
-        if ((pair(i) | pair(i + 1) | pair(i + 2) | pair(i + 3)) != 0) break;
-      }
+    // A first look by the first two bytes of every text, four positions a step with one
+    // branch for all four: with few texts, most positions begin nothing.
+    const auto pair = [this, p](std::size_t at) { return Bit(pairStarts_, Pair(p[at], p[at + 1])); };
+    for (; i + 4 < n; i += 4) {
+      if ((pair(i) | pair(i + 1) | pair(i + 2) | pair(i + 3)) != 0) break;
     }
   } else {
     // With many texts the first two bytes let most positions through: every table is read at
@@ -247,22 +254,50 @@ inline std::size_t LiteralMatcher::NextStart(const unsigned char* p, std::size_t
   return n;
 }
 
+template <bool kJump, class Found>
+inline bool LiteralMatcher::Walk(const unsigned char* p, std::size_t i, std::size_t n,
+                                 Found& found) const {
+  std::uint32_t node = 0;
+  std::size_t j = 0;
+  if constexpr (kJump) {
+    // Every text is kDeep bytes or more: the walk starts that deep.
+    if (n - i < kDeep) return false;
+    node = deep_.Find(DeepKey(p + i));
+    j = i + kDeep;
+  } else {
+    node = root_[p[i]];
+    j = i + 1;
+  }
+  for (; node != 0; ++j) {
+    for (std::uint32_t e = nodes_[node].first; e != kNone; e = entries_[e].next) {
+      // A `found` that answers true ends the scan.
+      if constexpr (std::is_same_v<decltype(found(i, entries_[e].id)), bool>) {
+        if (found(i, entries_[e].id)) return true;
+      } else {
+        found(i, entries_[e].id);
+      }
+    }
+    if (j == n) break;
+    node = Child(node, p[j]);
+  }
+  return false;
+}
+
 template <bool kShort, bool kMid, bool kLong, bool kMany, class Found>
 inline void LiteralMatcher::ScanWith(const unsigned char* p, std::size_t n, Found& found) const {
   for (std::size_t i = NextStart<kShort, kMid, kLong, kMany>(p, 0, n); i < n;
        i = NextStart<kShort, kMid, kLong, kMany>(p, i + 1, n)) {
-    std::uint32_t node = root_[p[i]];
-    for (std::size_t j = i + 1; node != 0; ++j) {
-      for (std::uint32_t e = nodes_[node].first; e != kNone; e = entries_[e].next) {
-        // A `found` that answers true ends the scan.
-        if constexpr (std::is_same_v<decltype(found(i, entries_[e].id)), bool>) {
-          if (found(i, entries_[e].id)) return;
-        } else {
-          found(i, entries_[e].id);
-        }
-      }
-      if (j == n) break;
-      node = Child(node, p[j]);
+    // With many texts and none shorter than kDeep, the walk skips the first kDeep levels.
+    if (Walk<kMany && !kShort>(p, i, n, found)) return;
+  }
+}
+
+template <class Found>
+inline void LiteralMatcher::ScanLooked(const unsigned char* p, std::size_t n, Found& found) const {
+  for (std::size_t base = 0; base < n; base += kLook) {
+    for (std::uint64_t passing = FirstLook(p, base, n); passing != 0; passing &= passing - 1) {
+      const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(passing));
+      if (MayStart<true, true, true>(p, i, n) && Walk<false>(p, i, n, found)) return;
     }
   }
 }
@@ -274,7 +309,11 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
   const std::size_t n = text.size();
   if (!manyTexts_) {
     // After the first look, a table that holds no text costs little.
-    ScanWith<true, true, true, false>(p, n, found);
+    if (shuffle_ && n > kBlock) {
+      ScanLooked(p, n, found);
+    } else {
+      ScanWith<true, true, true, false>(p, n, found);
+    }
     return;
   }
   switch ((shortTexts_ != 0 ? 4 : 0) | (midTexts_ != 0 ? 2 : 0) | (longTexts_ != 0 ? 1 : 0)) {

@@ -89,32 +89,37 @@ TEST(LiteralMatcher, SharedTextsRemovalsAndJoins) {
 }
 
 // Random texts added and removed between scans, over a small alphabet so that they share
-// prefixes and overlap; every way of compacting must report what the brute force finds.
+// prefixes and overlap; every way of compacting must report what the brute force finds, with
+// texts of every length and with none shorter than four bytes, where many texts are found
+// from the node four bytes down.
 TEST(LiteralMatcher, AgreesWithBruteForceWhileTextsComeAndGo) {
   std::mt19937 random(424242);
   const std::string alphabet = std::string("abc\0\n", 5);
   auto text = [&](std::size_t minLength, std::size_t maxLength) {
     return RandomText(random, alphabet, minLength, maxLength);
   };
-  for (const std::size_t limit : {LiteralMatcher::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
-    LiteralMatcher matcher(limit);
-    std::vector<std::pair<std::string, std::uint32_t>> live;
-    std::uint32_t nextId = 0;
-    for (int step = 0; step < 3000 && !HasFailure(); ++step) {
-      const int action = std::uniform_int_distribution<int>(0, 9)(random);
-      if (action < 4) {
-        live.emplace_back(text(1, 11), nextId++);
-        matcher.Add(live.back().first, live.back().second);
-      } else if (action < 6 && !live.empty()) {
-        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(random);
-        matcher.Remove(live[at].first, live[at].second);
-        live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
-      } else if (action == 6) {
-        matcher.Settle();
-      } else {
-        const std::string line = text(0, 40);
-        EXPECT_EQ(Sorted(ScanAll(matcher, line)), Sorted(Expected(live, line)))
-            << "limit " << limit << " step " << step;
+  for (const std::size_t shortest : {std::size_t{1}, std::size_t{4}}) {
+    for (const std::size_t limit :
+         {LiteralMatcher::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
+      LiteralMatcher matcher(limit);
+      std::vector<std::pair<std::string, std::uint32_t>> live;
+      std::uint32_t nextId = 0;
+      for (int step = 0; step < 3000 && !HasFailure(); ++step) {
+        const int action = std::uniform_int_distribution<int>(0, 9)(random);
+        if (action < 4) {
+          live.emplace_back(text(shortest, 11), nextId++);
+          matcher.Add(live.back().first, live.back().second);
+        } else if (action < 6 && !live.empty()) {
+          const std::size_t at = std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(random);
+          matcher.Remove(live[at].first, live[at].second);
+          live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+        } else if (action == 6) {
+          matcher.Settle();
+        } else {
+          const std::string line = text(0, 40);
+          EXPECT_EQ(Sorted(ScanAll(matcher, line)), Sorted(Expected(live, line)))
+              << "shortest " << shortest << " limit " << limit << " step " << step;
+        }
       }
     }
   }
