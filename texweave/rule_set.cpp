@@ -36,20 +36,27 @@ std::size_t FindText(std::string_view text, std::string_view what, std::size_t f
   return std::string_view::npos;
 }
 
-// Whether a text `to`, put into a line, can be part of a new occurrence of `from`: `from`
-// lies inside `to`, `to` inside `from`, or an end of `to` overlaps the other end of `from`.
-// An empty `to` joins the text on both sides, which can form any `from` of two or more bytes.
-bool CanForm(std::string_view to, std::string_view from) {
-  if (to.empty()) return from.size() > 1;
-  if (to.find(from) != std::string_view::npos || from.find(to) != std::string_view::npos) {
-    return true;
-  }
-  for (std::size_t n = 1; n < std::min(to.size(), from.size()); ++n) {
-    if (to.ends_with(from.substr(0, n)) || to.starts_with(from.substr(from.size() - n))) {
-      return true;
+// Every way in which a text `to`, put into a line, can be part of a new occurrence of `from`:
+// the offsets of `from` from the start of `to` at which the two overlap and agree where they
+// do. An empty `to` joins the text on both sides, which can form any `from` of two or more
+// bytes across the join.
+std::vector<std::ptrdiff_t> Overlaps(std::string_view to, std::string_view from) {
+  std::vector<std::ptrdiff_t> offsets;
+  const auto t = static_cast<std::ptrdiff_t>(to.size());
+  const auto m = static_cast<std::ptrdiff_t>(from.size());
+  for (std::ptrdiff_t d = 1 - m; d < std::max<std::ptrdiff_t>(t, 1); ++d) {
+    if (t == 0) {
+      if (d < 0 && d + m > 0) offsets.push_back(d);
+      continue;
+    }
+    const std::ptrdiff_t first = std::max<std::ptrdiff_t>(d, 0);
+    const std::ptrdiff_t length = std::min(d + m, t) - first;
+    if (to.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(length)) ==
+        from.substr(static_cast<std::size_t>(first - d), static_cast<std::size_t>(length))) {
+      offsets.push_back(d);
     }
   }
-  return false;
+  return offsets;
 }
 
 }  // namespace
@@ -88,12 +95,13 @@ RuleSet::Handle RuleSet::Append(const Rule& rule) {
   ++appends_;
   if (formsKept_ && textRules_.size() == kFormsLimit) {
     formsKept_ = false;
-    for (const Handle earlier : textRules_) slots_[earlier].forms = std::vector<Handle>();
+    for (const Handle earlier : textRules_) {
+      slots_[earlier].forms = std::vector<Handle>();
+      slots_[earlier].overlaps = std::vector<Overlap>();
+    }
   }
   if (formsKept_) {
-    for (const Handle earlier : textRules_) {
-      if (CanForm(slots_[earlier].rule.to, rule.from)) slots_[earlier].forms.push_back(handle);
-    }
+    for (const Handle earlier : textRules_) KeepOverlaps(earlier, handle);
   }
   textRules_.push_back(handle);
   return handle;
@@ -110,6 +118,7 @@ void RuleSet::Remove(Handle rule) {
     matcher_.Remove(slot.rule.from, rule);
     textRules_.erase(std::find(textRules_.begin(), textRules_.end(), rule));
     slot.forms = std::vector<Handle>();
+    slot.overlaps = std::vector<Overlap>();
   }
 }
 
@@ -119,9 +128,18 @@ void RuleSet::SetTo(Handle rule, std::string_view to) {
   slot.toCheckedAt = kNotChecked;
   if (!formsKept_ || slot.rule.from.empty()) return;
   slot.forms.clear();
+  slot.overlaps.clear();
   for (const Handle later : textRules_) {
-    if (later > rule && CanForm(to, slots_[later].rule.from)) slot.forms.push_back(later);
+    if (later > rule) KeepOverlaps(rule, later);
   }
+}
+
+void RuleSet::KeepOverlaps(Handle rule, Handle later) {
+  Slot& slot = slots_[rule];
+  const std::vector<std::ptrdiff_t> offsets = Overlaps(slot.rule.to, slots_[later].rule.from);
+  if (offsets.empty()) return;
+  slot.forms.push_back(later);
+  for (const std::ptrdiff_t offset : offsets) slot.overlaps.push_back({later, offset});
 }
 
 RuleSet::Handle RuleSet::NextBlank(Handle minRule) const {
@@ -236,29 +254,36 @@ RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line, std::string& out) {
   return WriteInOnePass(line, out) ? Rewrite::kWritten : Rewrite::kApplyNext;
 }
 
-// Without a rule that can help to form a later From text, the line the plain loop leaves is
+// Unless a rule's To text forms a later rule's From text, the line the plain loop leaves is
 // the line with some of the occurrences found replaced: each rule in turn takes, left to
 // right, those of its occurrences that overlap neither its own taken before nor any taken by
 // an earlier rule, as these alone are still in the line when its turn comes.
 bool RuleSet::WriteInOnePass(std::string_view line, std::string& out) {
   if (!formsKept_) return false;
-  for (const Found& found : found_) {
-    if (!slots_[found.rule].forms.empty()) return false;
-  }
   chosen_.clear();
   if (found_.size() == 1) {
-    chosen_.push_back(found_.front());  // the common case: nothing to choose between
+    // The common case: nothing to choose between, and nothing else changed beside it.
+    if (MayForm(line, found_.front().start, found_.front().rule, nullptr)) return false;
+    chosen_.push_back(found_.front());
   } else {
     std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
       return a.rule != b.rule ? a.rule < b.rule : a.start < b.start;
     });
     taken_.assign(line.size(), 0);
-    for (const Found& found : found_) {
-      const std::size_t length = slots_[found.rule].rule.from.size();
-      unsigned char* const bytes = taken_.data() + found.start;
-      if (std::find(bytes, bytes + length, 1) != bytes + length) continue;
-      std::fill(bytes, bytes + length, 1);
-      chosen_.push_back(found);
+    for (std::size_t i = 0; i < found_.size();) {
+      const Handle rule = found_[i].rule;
+      const std::size_t length = slots_[rule].rule.from.size();
+      const std::size_t firstChosen = chosen_.size();
+      for (; i < found_.size() && found_[i].rule == rule; ++i) {
+        unsigned char* const bytes = taken_.data() + found_[i].start;
+        if (std::find(bytes, bytes + length, 1) != bytes + length) continue;
+        std::fill(bytes, bytes + length, 1);
+        chosen_.push_back(found_[i]);
+      }
+      // Once the rule has had its turn, as the line then stands.
+      for (std::size_t c = firstChosen; c < chosen_.size(); ++c) {
+        if (MayForm(line, chosen_[c].start, rule, taken_.data())) return false;
+      }
     }
     std::sort(chosen_.begin(), chosen_.end(),
               [](const Found& a, const Found& b) { return a.start < b.start; });
@@ -273,6 +298,37 @@ bool RuleSet::WriteInOnePass(std::string_view line, std::string& out) {
   }
   out.append(line.data() + done, line.size() - done);
   return true;
+}
+
+// `rule`'s To text, put in at `start`, forms a later From text where that text's bytes
+// beside the To text, at one of the offsets at which the two agree, are the line's bytes
+// there. Outward from the To text, the bytes stand as the line has them up to the first that
+// another change has taken (`taken`, null when none has); from there on they may be
+// anything, to be safe. One of them that differs rules the offset out.
+bool RuleSet::MayForm(std::string_view line, std::size_t start, Handle rule,
+                      const unsigned char* taken) const {
+  const Slot& slot = slots_[rule];
+  const std::size_t end = start + slot.rule.from.size();
+  const auto to = static_cast<std::ptrdiff_t>(slot.rule.to.size());
+  for (const Overlap& overlap : slot.overlaps) {
+    if (!slots_[overlap.later].live) continue;
+    const std::string_view text = slots_[overlap.later].rule.from;
+    const auto before = static_cast<std::size_t>(std::max<std::ptrdiff_t>(-overlap.offset, 0));
+    const auto after = static_cast<std::size_t>(
+        std::max<std::ptrdiff_t>(overlap.offset + static_cast<std::ptrdiff_t>(text.size()) - to, 0));
+    if (before > start || after > line.size() - end) continue;  // past an end of the line
+    bool formed = true;
+    for (std::size_t k = 0; formed && k < after; ++k) {
+      if (taken != nullptr && taken[end + k] != 0) break;
+      formed = line[end + k] == text[text.size() - after + k];
+    }
+    for (std::size_t k = 1; formed && k <= before; ++k) {
+      if (taken != nullptr && taken[start - k] != 0) break;
+      formed = line[start - k] == text[before - k];
+    }
+    if (formed) return true;
+  }
+  return false;
 }
 
 void RuleSet::ApplyFound(std::string& line, RuleObserver* observer) {

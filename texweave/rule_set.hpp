@@ -8,10 +8,11 @@
 // One scan of the line finds every rule whose From text occurs in it; the others would change
 // nothing and are skipped. A rule that changes the line can bring a later rule's From text
 // into being only across the text it put in: with few rules, which later rules each To text
-// can help to form is known in advance, and where none is formed, the line is written in one
-// pass from what the scan found; with many, only the window around the inserted texts is
-// scanned again, for the later rules. Rules can be added at the end and removed anywhere
-// while the set is in use, each at a cost that does not grow with the number of rules.
+// can help to form, and at which offsets, is known in advance, and where none is formed, the
+// line is written in one pass from what the scan found; with many, only the window around
+// the inserted texts is scanned again, for the later rules. Rules can be added at the end and
+// removed anywhere while the set is in use, each at a cost that does not grow with the number
+// of rules.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -71,12 +72,19 @@ class RuleSet {
 
  private:
   static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};
+  // A later rule's From text, `offset` bytes from the start of a To text, with which it agrees
+  // where the two overlap.
+  struct Overlap {
+    Handle later;
+    std::ptrdiff_t offset;
+  };
   struct Slot {
     Rule rule;
     bool live = false;
     bool toHoldsLater = false;               // a later rule's From text occurs in the To text
     std::uint64_t toCheckedAt = kNotChecked;  // the count of appends when that was found
     std::vector<Handle> forms;  // while formsKept_: later rules its To text can help to form
+    std::vector<Overlap> overlaps;  // and every offset at which it can
   };
 
   // Whether a From text of a rule after `rule` occurs in its To text.
@@ -87,8 +95,15 @@ class RuleSet {
   // Applies the queued rules and what they bring into the line.
   void ApplyQueued(std::string& line, RuleObserver* observer);
   // Writes `line` with the occurrences that the plain loop would replace replaced, or returns
-  // false, counting nothing, when a rule found can help to form a later From text.
+  // false, counting nothing, when a rule's To text may form a later From text in it.
   bool WriteInOnePass(std::string_view line, std::string& out);
+  // Whether `rule`'s To text, put in at `start` in place of an occurrence chosen in one pass,
+  // may form a later rule's From text. `taken`: the bytes of the line that changes so far
+  // take, or null when no other change has. REQUIRES: formsKept_.
+  bool MayForm(std::string_view line, std::size_t start, Handle rule,
+               const unsigned char* taken) const;
+  // Notes whether and where `rule`'s To text can help to form `later`'s From text.
+  void KeepOverlaps(Handle rule, Handle later);
   // Queues every rule from `minRule` on whose From text occurs in line[begin, end) and
   // overlaps [touchBegin, touchEnd) (for an empty range: spans its position).
   void Queue(std::string_view line, std::size_t begin, std::size_t end, std::size_t touchBegin,

@@ -104,6 +104,9 @@ TEST(RuleSet, AppliesTheRulesInTurn) {
       {{{"x", " "}, {"", "filled"}}, "x\n", "filled\n"},    // made blank by an earlier rule
       {{{std::string("\0", 1), "N"}}, std::string("a\0b\n", 4), "aNb\n"},
       {{{"<$VER>", "2.1"}, {"2.1", "two"}}, "v <$VER>\n", "v two\n"},
+      // "c" is formed into "cde" by the text that an earlier change put after it
+      {{{"b", "de"}, {"a", "c"}, {"cde", "X"}}, "abx\n", "Xx\n"},
+      {{{"b", ""}, {"a", "c"}, {"cd", "X"}}, "abd\n", "X\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::int64_t> counts(c.pairs.size(), 0);
@@ -190,6 +193,33 @@ TEST(RuleSet, AgreesWithThePlainLoopOnRandomInput) {
     }
     ExpectAgreement(pairs, random.Text(30) + "\n");
     if (HasFailure()) break;
+  }
+}
+
+// Short texts over two letters, and lines made of From texts side by side, so that a To text
+// often forms a later From text with the bytes beside it, and those bytes are often another
+// change's To text of another length: the one-pass write must see every text so formed.
+TEST(RuleSet, AgreesWithThePlainLoopWhereToTextsFormLaterFromTexts) {
+  std::mt19937 random(5);
+  const auto uniform = [&](std::size_t low, std::size_t high) {
+    return std::uniform_int_distribution<std::size_t>(low, high)(random);
+  };
+  const auto draw = [&](std::size_t low, std::size_t high) {
+    std::string out(uniform(low, high), 'a');
+    for (char& c : out) c = "ab"[uniform(0, 1)];
+    return out;
+  };
+  for (int round = 0; round < 20000 && !HasFailure(); ++round) {
+    std::vector<Pair> pairs(uniform(2, 5));
+    for (Pair& p : pairs) {
+      p.from = draw(1, 4);
+      p.to = draw(0, 2);
+    }
+    std::string line;
+    for (std::size_t piece = uniform(2, 8); piece > 0; --piece) {
+      line += uniform(0, 2) == 0 ? draw(1, 2) : pairs[uniform(0, pairs.size() - 1)].from;
+    }
+    ExpectAgreement(pairs, line + "\n");
   }
 }
 
