@@ -288,15 +288,22 @@ bool RuleSet::WriteInOnePass(std::string_view line, std::string& out) {
     std::sort(chosen_.begin(), chosen_.end(),
               [](const Found& a, const Found& b) { return a.start < b.start; });
   }
-  out.clear();
+  std::size_t size = line.size();
+  for (const Found& found : chosen_) {
+    const Rule& rule = slots_[found.rule].rule;
+    size = size - rule.from.size() + rule.to.size();
+  }
+  out.resize(size);
+  char* to = out.data();
   std::size_t done = 0;
   for (const Found& found : chosen_) {
     const Rule& rule = slots_[found.rule].rule;
     if (rule.useCount != nullptr) ++*rule.useCount;
-    out.append(line.data() + done, found.start - done).append(rule.to);
+    to = std::copy(line.data() + done, line.data() + found.start, to);
+    to = std::copy(rule.to.begin(), rule.to.end(), to);
     done = found.start + rule.from.size();
   }
-  out.append(line.data() + done, line.size() - done);
+  std::copy(line.data() + done, line.data() + line.size(), to);
   return true;
 }
 
