@@ -38,13 +38,13 @@ std::size_t FindText(std::string_view text, std::string_view what, std::size_t f
 
 // Every way in which a text `to`, put into a line, can be part of a new occurrence of `from`:
 // the offsets of `from` from the start of `to` at which the two overlap and agree where they
-// do. An empty `to` joins the text on both sides, which can form any `from` of two or more
-// bytes across the join.
-std::vector<std::ptrdiff_t> Overlaps(std::string_view to, std::string_view from) {
+// do, up to `limit` and one more. An empty `to` joins the text on both sides, which can form
+// any `from` of two or more bytes across the join.
+std::vector<std::ptrdiff_t> Overlaps(std::string_view to, std::string_view from, std::size_t limit) {
   std::vector<std::ptrdiff_t> offsets;
   const auto t = static_cast<std::ptrdiff_t>(to.size());
   const auto m = static_cast<std::ptrdiff_t>(from.size());
-  for (std::ptrdiff_t d = 1 - m; d < std::max<std::ptrdiff_t>(t, 1); ++d) {
+  for (std::ptrdiff_t d = 1 - m; d < std::max<std::ptrdiff_t>(t, 1) && offsets.size() <= limit; ++d) {
     if (t == 0) {
       if (d < 0 && d + m > 0) offsets.push_back(d);
       continue;
@@ -129,6 +129,7 @@ void RuleSet::SetTo(Handle rule, std::string_view to) {
   if (!formsKept_ || slot.rule.from.empty()) return;
   slot.forms.clear();
   slot.overlaps.clear();
+  slot.formsAnywhere = false;
   for (const Handle later : textRules_) {
     if (later > rule) KeepOverlaps(rule, later);
   }
@@ -136,10 +137,17 @@ void RuleSet::SetTo(Handle rule, std::string_view to) {
 
 void RuleSet::KeepOverlaps(Handle rule, Handle later) {
   Slot& slot = slots_[rule];
-  const std::vector<std::ptrdiff_t> offsets = Overlaps(slot.rule.to, slots_[later].rule.from);
+  const std::vector<std::ptrdiff_t> offsets = Overlaps(
+      slot.rule.to, slots_[later].rule.from, slot.formsAnywhere ? 0 : kOverlapLimit - slot.overlaps.size());
   if (offsets.empty()) return;
   slot.forms.push_back(later);
+  if (slot.formsAnywhere) return;
   for (const std::ptrdiff_t offset : offsets) slot.overlaps.push_back({later, offset});
+  if (slot.overlaps.size() > kOverlapLimit) {
+    // Long texts that agree at many offsets: no check beside each insertion pays.
+    slot.formsAnywhere = true;
+    slot.overlaps = std::vector<Overlap>();
+  }
 }
 
 RuleSet::Handle RuleSet::NextBlank(Handle minRule) const {
@@ -315,6 +323,7 @@ bool RuleSet::WriteInOnePass(std::string_view line, std::string& out) {
 bool RuleSet::MayForm(std::string_view line, std::size_t start, Handle rule,
                       const unsigned char* taken) const {
   const Slot& slot = slots_[rule];
+  if (slot.formsAnywhere) return true;
   const std::size_t end = start + slot.rule.from.size();
   const auto to = static_cast<std::ptrdiff_t>(slot.rule.to.size());
   for (const Overlap& overlap : slot.overlaps) {

@@ -84,7 +84,8 @@ class RuleSet {
     bool toHoldsLater = false;               // a later rule's From text occurs in the To text
     std::uint64_t toCheckedAt = kNotChecked;  // the count of appends when that was found
     std::vector<Handle> forms;  // while formsKept_: later rules its To text can help to form
-    std::vector<Overlap> overlaps;  // and every offset at which it can
+    std::vector<Overlap> overlaps;  // and every offset at which it can, up to kOverlapLimit
+    bool formsAnywhere = false;     // beyond: any insertion of it may form one
   };
 
   // Whether a From text of a rule after `rule` occurs in its To text.
@@ -128,6 +129,7 @@ class RuleSet {
   // which later ones its To text can help to form, so a change asks for no scan; beyond, the
   // window around the inserted texts is scanned instead, until the next Assign.
   static constexpr std::size_t kFormsLimit = 64;
+  static constexpr std::size_t kOverlapLimit = 256;
   std::vector<Handle> textRules_;
   bool formsKept_ = true;
   // Per line: the queued rules as a heap of handles, smallest first; which handles are queued
