@@ -317,9 +317,10 @@ bool RuleSet::WriteInOnePass(std::string_view line, std::string& out) {
 
 // `rule`'s To text, put in at `start`, forms a later From text where that text's bytes
 // beside the To text, at one of the offsets at which the two agree, are the line's bytes
-// there. Outward from the To text, the bytes stand as the line has them up to the first that
-// another change has taken (`taken`, null when none has); from there on they may be
-// anything, to be safe. One of them that differs rules the offset out.
+// there. Outward from the To text, the bytes stand as the line has them, and the line ends
+// where it ends, up to the first byte that another change has taken (`taken`, null when none
+// has); from there on they may be anything, to be safe. A byte that differs, or an end of
+// the line met first, rules the offset out.
 bool RuleSet::MayForm(std::string_view line, std::size_t start, Handle rule,
                       const unsigned char* taken) const {
   const Slot& slot = slots_[rule];
@@ -332,15 +333,24 @@ bool RuleSet::MayForm(std::string_view line, std::size_t start, Handle rule,
     const auto before = static_cast<std::size_t>(std::max<std::ptrdiff_t>(-overlap.offset, 0));
     const auto after = static_cast<std::size_t>(
         std::max<std::ptrdiff_t>(overlap.offset + static_cast<std::ptrdiff_t>(text.size()) - to, 0));
-    if (before > start || after > line.size() - end) continue;  // past an end of the line
     bool formed = true;
     for (std::size_t k = 0; formed && k < after; ++k) {
-      if (taken != nullptr && taken[end + k] != 0) break;
-      formed = line[end + k] == text[text.size() - after + k];
+      if (end + k == line.size()) {
+        formed = false;
+      } else if (taken != nullptr && taken[end + k] != 0) {
+        break;
+      } else {
+        formed = line[end + k] == text[text.size() - after + k];
+      }
     }
     for (std::size_t k = 1; formed && k <= before; ++k) {
-      if (taken != nullptr && taken[start - k] != 0) break;
-      formed = line[start - k] == text[before - k];
+      if (k > start) {
+        formed = false;
+      } else if (taken != nullptr && taken[start - k] != 0) {
+        break;
+      } else {
+        formed = line[start - k] == text[before - k];
+      }
     }
     if (formed) return true;
   }

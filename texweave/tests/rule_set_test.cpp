@@ -107,6 +107,8 @@ TEST(RuleSet, AppliesTheRulesInTurn) {
       // "c" is formed into "cde" by the text that an earlier change put after it
       {{{"b", "de"}, {"a", "c"}, {"cde", "X"}}, "abx\n", "Xx\n"},
       {{{"b", ""}, {"a", "c"}, {"cd", "X"}}, "abd\n", "X\n"},
+      // "aaaaaaaaa" is formed across three insertions, past where the line first ended
+      {{{"a", "aaa"}, {"aaaaaaaaa", "b"}}, "aaa\n", "b\n"},
       // a To text that agrees with a later From text at hundreds of offsets
       {{{"b", std::string(300, 'a')}, {"aaa", "c"}}, "b\n", std::string(100, 'c') + "\n"},
   };
