@@ -73,6 +73,7 @@ void RuleSet::Assign(std::vector<Rule> rules) {
   stamp_ = 0;
   textRules_.clear();
   formsKept_ = true;
+  forming_.clear();
   slots_.reserve(rules.size());
   for (const Rule& rule : rules) Append(rule);
   matcher_.Settle();
@@ -86,6 +87,7 @@ RuleSet::Handle RuleSet::Append(const Rule& rule) {
   slots_.push_back(std::move(slot));
   queuedStamp_.push_back(0);
   firstAt_.push_back(0);
+  if (formsKept_) forming_.emplace_back();
   ++live_;
   if (rule.from.empty()) {
     blankRules_.push_back(handle);
@@ -95,10 +97,7 @@ RuleSet::Handle RuleSet::Append(const Rule& rule) {
   ++appends_;
   if (formsKept_ && textRules_.size() == kFormsLimit) {
     formsKept_ = false;
-    for (const Handle earlier : textRules_) {
-      slots_[earlier].forms = std::vector<Handle>();
-      slots_[earlier].overlaps = std::vector<Overlap>();
-    }
+    forming_ = std::vector<Forming>();
   }
   if (formsKept_) {
     for (const Handle earlier : textRules_) KeepOverlaps(earlier, handle);
@@ -117,8 +116,7 @@ void RuleSet::Remove(Handle rule) {
   } else {
     matcher_.Remove(slot.rule.from, rule);
     textRules_.erase(std::find(textRules_.begin(), textRules_.end(), rule));
-    slot.forms = std::vector<Handle>();
-    slot.overlaps = std::vector<Overlap>();
+    if (formsKept_) forming_[rule] = Forming();
   }
 }
 
@@ -127,26 +125,25 @@ void RuleSet::SetTo(Handle rule, std::string_view to) {
   slot.rule.to = to;
   slot.toCheckedAt = kNotChecked;
   if (!formsKept_ || slot.rule.from.empty()) return;
-  slot.forms.clear();
-  slot.overlaps.clear();
-  slot.formsAnywhere = false;
+  forming_[rule] = Forming();
   for (const Handle later : textRules_) {
     if (later > rule) KeepOverlaps(rule, later);
   }
 }
 
 void RuleSet::KeepOverlaps(Handle rule, Handle later) {
-  Slot& slot = slots_[rule];
-  const std::vector<std::ptrdiff_t> offsets = Overlaps(
-      slot.rule.to, slots_[later].rule.from, slot.formsAnywhere ? 0 : kOverlapLimit - slot.overlaps.size());
+  Forming& forming = forming_[rule];
+  const std::vector<std::ptrdiff_t> offsets =
+      Overlaps(slots_[rule].rule.to, slots_[later].rule.from,
+               forming.anywhere ? 0 : kOverlapLimit - forming.overlaps.size());
   if (offsets.empty()) return;
-  slot.forms.push_back(later);
-  if (slot.formsAnywhere) return;
-  for (const std::ptrdiff_t offset : offsets) slot.overlaps.push_back({later, offset});
-  if (slot.overlaps.size() > kOverlapLimit) {
+  forming.forms.push_back(later);
+  if (forming.anywhere) return;
+  for (const std::ptrdiff_t offset : offsets) forming.overlaps.push_back({later, offset});
+  if (forming.overlaps.size() > kOverlapLimit) {
     // Long texts that agree at many offsets: no check beside each insertion pays.
-    slot.formsAnywhere = true;
-    slot.overlaps = std::vector<Overlap>();
+    forming.anywhere = true;
+    forming.overlaps = std::vector<Overlap>();
   }
 }
 
@@ -323,11 +320,12 @@ bool RuleSet::WriteInOnePass(std::string_view line, std::string& out) {
 // the line met first, rules the offset out.
 bool RuleSet::MayForm(std::string_view line, std::size_t start, Handle rule,
                       const unsigned char* taken) const {
+  const Forming& forming = forming_[rule];
+  if (forming.anywhere) return true;
   const Slot& slot = slots_[rule];
-  if (slot.formsAnywhere) return true;
   const std::size_t end = start + slot.rule.from.size();
   const auto to = static_cast<std::ptrdiff_t>(slot.rule.to.size());
-  for (const Overlap& overlap : slot.overlaps) {
+  for (const Overlap& overlap : forming.overlaps) {
     if (!slots_[overlap.later].live) continue;
     const std::string_view text = slots_[overlap.later].rule.from;
     const auto before = static_cast<std::size_t>(std::max<std::ptrdiff_t>(-overlap.offset, 0));
@@ -407,7 +405,7 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
       // one of them is new in the line only where it overlaps the inserted texts or spans
       // the join where a deletion closed the line up. Once formed, it stays in the line
       // until a later change overlaps it, which then queues what that change forms.
-      for (const Handle later : slots_[next].forms) {
+      for (const Handle later : forming_[next].forms) {
         if (!slots_[later].live || queuedStamp_[later] == stamp_) continue;
         const std::string_view text = slots_[later].rule.from;
         const std::size_t begin = insertedBegin >= text.size() ? insertedBegin - text.size() + 1 : 0;

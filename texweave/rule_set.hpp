@@ -83,9 +83,11 @@ class RuleSet {
     bool live = false;
     bool toHoldsLater = false;               // a later rule's From text occurs in the To text
     std::uint64_t toCheckedAt = kNotChecked;  // the count of appends when that was found
-    std::vector<Handle> forms;  // while formsKept_: later rules its To text can help to form
+  };
+  struct Forming {
+    std::vector<Handle> forms;      // later rules its To text can help to form
     std::vector<Overlap> overlaps;  // and every offset at which it can, up to kOverlapLimit
-    bool formsAnywhere = false;     // beyond: any insertion of it may form one
+    bool anywhere = false;          // beyond: any insertion of it may form one
   };
 
   // Whether a From text of a rule after `rule` occurs in its To text.
@@ -132,6 +134,7 @@ class RuleSet {
   static constexpr std::size_t kOverlapLimit = 256;
   std::vector<Handle> textRules_;
   bool formsKept_ = true;
+  std::vector<Forming> forming_;  // by handle, while formsKept_
   // Per line: the queued rules as a heap of handles, smallest first; which handles are queued
   // (marked with the line's stamp) and where each was first found.
   std::vector<Handle> queue_;
