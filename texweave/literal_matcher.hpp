@@ -14,7 +14,9 @@
 // the processor can look bytes up in a 16-entry table sixteen at a time, the first look is
 // made that way instead: each text's first two bytes put a mark of its group (one of eight)
 // in a table by the low half and one by the high half of each byte, and a position passes
-// only when both halves of both bytes carry the same group's mark.
+// only when both halves of both bytes carry the same group's mark. With many texts and none
+// shorter than four bytes, a walk starts from the node four bytes down, found by those bytes
+// in a table of its own, in place of the four levels above it.
 //
 // A text is added in place, in time linear in its length; a removed text stops reporting at
 // once and gives its nodes back at the next compaction, which comes once the removed texts
@@ -113,7 +115,7 @@ class LiteralMatcher {
     int shift_ = 63;
     std::size_t used_ = 0;
   };
-  // A real node is 1 or more, so neither key is 0.
+  // An edge key holds a node of 1 or more and a deep key its top bit, so neither is 0.
   static std::uint64_t EdgeKey(std::uint32_t node, unsigned char byte) {
     return std::uint64_t{node} << 8 | byte;
   }
