@@ -67,8 +67,10 @@ __attribute__((target("ssse3"))) std::uint64_t LiteralMatcher::FirstLook(const u
     }
     passing |= bits << step;
   }
-  // The last byte: its pair, the byte and a NUL, is for the bit tables to tell.
-  if (n - 1 - base < kLook) passing |= std::uint64_t{1} << (n - 1 - base);
+  // The last byte, which only a text of one byte can begin: its pair is the byte and a NUL.
+  if (n - 1 - base < kLook && Has(pairStarts_, Pair(p[n - 1], 0))) {
+    passing |= std::uint64_t{1} << (n - 1 - base);
+  }
   return passing;
 }
 #else
@@ -206,6 +208,34 @@ void LiteralMatcher::Add(std::string_view text, std::uint32_t id) {
   ++live_;
   manyTexts_ = live_ > kFewTexts;
   longest_ = std::max(longest_, text.size());
+  ListFewTexts();
+}
+
+void LiteralMatcher::ListFewTexts() {
+  fewTexts_.clear();
+  fewAt_.fill(0);
+  if (manyTexts_) return;
+  for (const Entry& entry : entries_) {
+    if (!entry.live) continue;
+    FewText text;
+    text.text = entry.text.data();
+    text.length = static_cast<std::uint32_t>(entry.text.size());
+    text.id = entry.id;
+    for (std::size_t b = 0; b < std::min<std::size_t>(entry.text.size(), 8); ++b) {
+      text.prefix |= std::uint64_t{static_cast<unsigned char>(entry.text[b])} << (8 * b);
+      text.mask |= std::uint64_t{0xff} << (8 * b);
+    }
+    fewTexts_.push_back(text);
+  }
+  // By first byte, then shortest first; the texts of one length keep the order of entries_,
+  // in which the entries of one text stand as they were added.
+  std::stable_sort(fewTexts_.begin(), fewTexts_.end(), [](const FewText& a, const FewText& b) {
+    const auto firstA = static_cast<unsigned char>(a.text[0]);
+    const auto firstB = static_cast<unsigned char>(b.text[0]);
+    return firstA != firstB ? firstA < firstB : a.length < b.length;
+  });
+  for (const FewText& text : fewTexts_) ++fewAt_[static_cast<unsigned char>(text.text[0]) + 1];
+  for (std::size_t b = 1; b < fewAt_.size(); ++b) fewAt_[b] = static_cast<std::uint8_t>(fewAt_[b] + fewAt_[b - 1]);
 }
 
 void LiteralMatcher::Remove(std::string_view text, std::uint32_t id) {
@@ -224,7 +254,11 @@ void LiteralMatcher::Remove(std::string_view text, std::uint32_t id) {
     --live_;
     manyTexts_ = live_ > kFewTexts;
     ++dead_;
-    if (compactLimit_ != kNeverCompact && dead_ > std::max(compactLimit_, live_)) Rebuild();
+    if (compactLimit_ != kNeverCompact && dead_ > std::max(compactLimit_, live_)) {
+      Rebuild();
+    } else {
+      ListFewTexts();
+    }
     return;
   }
 }
@@ -261,6 +295,7 @@ void LiteralMatcher::Rebuild() {
   }
   manyTexts_ = live_ > kFewTexts;
   nodes_.shrink_to_fit();
+  ListFewTexts();
 }
 
 void LiteralMatcher::Clear() {
@@ -286,6 +321,8 @@ void LiteralMatcher::Clear() {
   groupOfFirst_.fill(0);
   ownGroups_ = 0;
   sharedTurn_ = 0;
+  fewTexts_.clear();
+  fewAt_.fill(0);
 }
 
 }  // namespace texweave

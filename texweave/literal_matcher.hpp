@@ -155,8 +155,24 @@ class LiteralMatcher {
   // Builds the trie again from the live texts; the removed ones are dropped.
   void Rebuild();
 
+  // With few texts, a walk compares the texts of the position's first byte directly: each
+  // with its first eight bytes at once, the rest byte by byte.
+  struct FewText {
+    std::uint64_t prefix = 0;  // the first eight bytes, or fewer and zeros
+    std::uint64_t mask = 0;    // ones over the bytes that the prefix holds
+    const char* text = nullptr;
+    std::uint32_t length = 0;
+    std::uint32_t id = 0;
+  };
+  // Lays out fewTexts_ and fewAt_ again from the live entries, while the texts are few.
+  void ListFewTexts();
+  // Calls `found` for the texts that begin at `i`, from fewTexts_; true when it ends the scan.
+  template <class Found>
+  bool WalkFew(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const;
+
   // A bit for each of the kLook positions from `base` that the group tables let through, and
-  // one for the last byte, whose pair the tables do not hold. REQUIRES: shuffle_, base < n,
+  // one for the last byte, whose pair the group tables do not hold, where a text may begin
+  // there. REQUIRES: shuffle_, base < n,
   // n > kBlock.
   std::uint64_t FirstLook(const unsigned char* p, std::size_t base, std::size_t n) const;
   // Whether a text may begin at `i`, by the bit tables of its first bytes.
@@ -181,6 +197,10 @@ class LiteralMatcher {
   NodeTable edges_;
   NodeTable deep_;  // the nodes kDeep bytes down, for texts of kDeep bytes or more
   std::vector<Entry> entries_;
+  // While the texts are few: the live ones by their first byte, those of byte b at
+  // [fewAt_[b], fewAt_[b + 1]), each byte's shortest first, as the trie would report them.
+  std::vector<FewText> fewTexts_;
+  std::array<std::uint8_t, 257> fewAt_{};
   std::size_t live_ = 0;
   std::size_t dead_ = 0;
   std::size_t longest_ = 0;
@@ -285,12 +305,44 @@ inline bool LiteralMatcher::Walk(const unsigned char* p, std::size_t i, std::siz
   return false;
 }
 
+template <class Found>
+inline bool LiteralMatcher::WalkFew(const unsigned char* p, std::size_t i, std::size_t n,
+                                    Found& found) const {
+  const std::size_t left = n - i;
+  std::uint64_t word = 0;
+  if (left >= sizeof word) {
+    std::memcpy(&word, p + i, sizeof word);
+  } else {
+    for (std::size_t k = 0; k < left; ++k) word |= std::uint64_t{p[i + k]} << (8 * k);
+  }
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  for (std::size_t k = fewAt_[p[i]], last = fewAt_[p[i] + 1]; k < last; ++k) {
+    const FewText& text = fewTexts_[k];
+    if (((word ^ text.prefix) & text.mask) != 0 || text.length > left) continue;
+    bool same = true;
+    for (std::size_t b = sizeof word; same && b < text.length; ++b) {
+      same = p[i + b] == static_cast<unsigned char>(text.text[b]);
+    }
+    if (!same) continue;
+    if constexpr (std::is_same_v<decltype(found(i, text.id)), bool>) {
+      if (found(i, text.id)) return true;
+    } else {
+      found(i, text.id);
+    }
+  }
+  return false;
+}
+
 template <bool kShort, bool kMid, bool kLong, bool kMany, class Found>
 inline void LiteralMatcher::ScanWith(const unsigned char* p, std::size_t n, Found& found) const {
   for (std::size_t i = NextStart<kShort, kMid, kLong, kMany>(p, 0, n); i < n;
        i = NextStart<kShort, kMid, kLong, kMany>(p, i + 1, n)) {
-    // With many texts and none shorter than kDeep, the walk skips the first kDeep levels.
-    if (Walk<kMany && !kShort>(p, i, n, found)) return;
+    if constexpr (kMany) {
+      // With many texts and none shorter than kDeep, the walk skips the first kDeep levels.
+      if (Walk<!kShort>(p, i, n, found)) return;
+    } else {
+      if (WalkFew(p, i, n, found)) return;
+    }
   }
 }
 
@@ -299,7 +351,7 @@ inline void LiteralMatcher::ScanLooked(const unsigned char* p, std::size_t n, Fo
   for (std::size_t base = 0; base < n; base += kLook) {
     for (std::uint64_t passing = FirstLook(p, base, n); passing != 0; passing &= passing - 1) {
       const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(passing));
-      if (MayStart<true, true, true>(p, i, n) && Walk<false>(p, i, n, found)) return;
+      if (WalkFew(p, i, n, found)) return;
     }
   }
 }

@@ -266,65 +266,113 @@ RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line, std::string& out) {
 bool RuleSet::WriteInOnePass(std::string_view line, std::string& out) {
   if (!formsKept_) return false;
   chosen_.clear();
-  if (found_.size() == 1) {
-    // The common case: nothing to choose between, and nothing else changed beside it.
-    if (MayForm(line, found_.front().start, found_.front().rule, nullptr)) return false;
-    chosen_.push_back(found_.front());
-  } else {
-    std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
-      return a.rule != b.rule ? a.rule < b.rule : a.start < b.start;
-    });
-    taken_.assign(line.size(), 0);
-    for (std::size_t i = 0; i < found_.size();) {
-      const Handle rule = found_[i].rule;
-      const std::size_t length = slots_[rule].rule.from.size();
-      const std::size_t firstChosen = chosen_.size();
-      for (; i < found_.size() && found_[i].rule == rule; ++i) {
-        unsigned char* const bytes = taken_.data() + found_[i].start;
-        if (std::find(bytes, bytes + length, 1) != bytes + length) continue;
-        std::fill(bytes, bytes + length, 1);
-        chosen_.push_back(found_[i]);
-      }
-      // Once the rule has had its turn, as the line then stands.
-      for (std::size_t c = firstChosen; c < chosen_.size(); ++c) {
-        if (MayForm(line, chosen_[c].start, rule, taken_.data())) return false;
-      }
+  // Occurrences that overlap none of the others are all replaced, whatever the order of their
+  // rules: the common case, with no choice to make.
+  bool apart = true;
+  for (const Found& found : found_) {
+    const std::size_t end = found.start + slots_[found.rule].rule.from.size();
+    if (!chosen_.empty() && chosen_.back().end > found.start) {
+      apart = false;
+      break;
     }
-    std::sort(chosen_.begin(), chosen_.end(),
-              [](const Found& a, const Found& b) { return a.start < b.start; });
+    chosen_.push_back({found.start, end, found.rule});
+  }
+  if (apart) {
+    for (std::size_t c = 0; c < chosen_.size(); ++c) {
+      if (MayForm(line, c)) return false;
+    }
+  } else {
+    chosen_.clear();
+    ChooseByRule(line);
+    if (chosen_.empty()) return false;
   }
   std::size_t size = line.size();
-  for (const Found& found : chosen_) {
-    const Rule& rule = slots_[found.rule].rule;
-    size = size - rule.from.size() + rule.to.size();
+  for (const Change& change : chosen_) {
+    size = size - (change.end - change.start) + slots_[change.rule].rule.to.size();
   }
   out.resize(size);
   char* to = out.data();
   std::size_t done = 0;
-  for (const Found& found : chosen_) {
-    const Rule& rule = slots_[found.rule].rule;
+  for (const Change& change : chosen_) {
+    const Rule& rule = slots_[change.rule].rule;
     if (rule.useCount != nullptr) ++*rule.useCount;
-    to = std::copy(line.data() + done, line.data() + found.start, to);
+    to = std::copy(line.data() + done, line.data() + change.start, to);
     to = std::copy(rule.to.begin(), rule.to.end(), to);
-    done = found.start + rule.from.size();
+    done = change.end;
   }
   std::copy(line.data() + done, line.data() + line.size(), to);
   return true;
 }
 
-// `rule`'s To text, put in at `start`, forms a later From text where that text's bytes
-// beside the To text, at one of the offsets at which the two agree, are the line's bytes
-// there. Outward from the To text, the bytes stand as the line has them, and the line ends
-// where it ends, up to the first byte that another change has taken (`taken`, null when none
-// has); from there on they may be anything, to be safe. A byte that differs, or an end of
-// the line met first, rules the offset out.
-bool RuleSet::MayForm(std::string_view line, std::size_t start, Handle rule,
-                      const unsigned char* taken) const {
-  const Forming& forming = forming_[rule];
-  if (forming.anywhere) return true;
-  const Slot& slot = slots_[rule];
-  const std::size_t end = start + slot.rule.from.size();
-  const auto to = static_cast<std::ptrdiff_t>(slot.rule.to.size());
+// Each rule in turn takes, left to right, those of its occurrences that overlap neither its
+// own taken before nor any taken by an earlier rule.
+void RuleSet::ChooseByRule(std::string_view line) {
+  const auto byRule = [](const Found& a, const Found& b) {
+    return a.rule != b.rule ? a.rule < b.rule : a.start < b.start;
+  };
+  std::sort(found_.begin(), found_.end(), byRule);
+  for (std::size_t i = 0; i < found_.size();) {
+    const Handle rule = found_[i].rule;
+    const std::size_t length = slots_[rule].rule.from.size();
+    // This rule's turn: an occurrence counts when it overlaps neither an earlier rule's
+    // change (chosen_, by start) nor its own last one.
+    mine_.clear();
+    std::size_t prior = 0;
+    for (; i < found_.size() && found_[i].rule == rule; ++i) {
+      const std::size_t start = found_[i].start;
+      while (prior < chosen_.size() && chosen_[prior].end <= start) ++prior;
+      if (prior < chosen_.size() && chosen_[prior].start < start + length) continue;
+      if (!mine_.empty() && mine_.back().end > start) continue;
+      mine_.push_back({start, start + length, rule});
+    }
+    if (mine_.empty()) continue;
+    merged_.resize(chosen_.size() + mine_.size());
+    std::merge(chosen_.begin(), chosen_.end(), mine_.begin(), mine_.end(), merged_.begin(),
+               [](const Change& a, const Change& b) { return a.start < b.start; });
+    chosen_.swap(merged_);
+    // Once the rule has had its turn, as the line then stands.
+    for (std::size_t c = 0; c < chosen_.size(); ++c) {
+      if (chosen_[c].rule == rule && MayForm(line, c)) {
+        chosen_.clear();
+        return;
+      }
+    }
+  }
+}
+
+// chosen_[c]'s To text forms a later From text where that text's bytes beside the To text,
+// at one of the offsets at which the two agree, are the line's bytes there, as the line
+// stands once the change's rule has had its turn. Outward from the To text, the bytes are
+// the line's up to the nearest change of the same or an earlier rule; from there on they may
+// be anything, to be safe. A byte that differs, or an end of the line met first, rules the
+// offset out.
+bool RuleSet::MayForm(std::string_view line, std::size_t c) const {
+  const Change& change = chosen_[c];
+  const Forming& forming = forming_[change.rule];
+  if (forming.overlaps.empty()) return forming.anywhere;
+  // The bytes known: [begin, end) of the line. The changes of later rules in between have not
+  // yet been made; beyond the longest From text, nothing is looked at.
+  const std::size_t reach = matcher_.LongestText();
+  std::size_t begin = 0;
+  bool lineBegins = true;
+  for (std::size_t k = c; k-- > 0;) {
+    if (chosen_[k].rule <= change.rule || chosen_[k].end + reach <= change.start) {
+      begin = chosen_[k].end;
+      lineBegins = false;
+      break;
+    }
+  }
+  std::size_t end = line.size();
+  bool lineEnds = true;
+  for (std::size_t k = c + 1; k < chosen_.size(); ++k) {
+    if (chosen_[k].rule <= change.rule || chosen_[k].start >= change.end + reach) {
+      end = chosen_[k].start;
+      lineEnds = false;
+      break;
+    }
+  }
+  const std::size_t start = change.start;
+  const auto to = static_cast<std::ptrdiff_t>(slots_[change.rule].rule.to.size());
   for (const Overlap& overlap : forming.overlaps) {
     if (!slots_[overlap.later].live) continue;
     const std::string_view text = slots_[overlap.later].rule.from;
@@ -333,22 +381,18 @@ bool RuleSet::MayForm(std::string_view line, std::size_t start, Handle rule,
         std::max<std::ptrdiff_t>(overlap.offset + static_cast<std::ptrdiff_t>(text.size()) - to, 0));
     bool formed = true;
     for (std::size_t k = 0; formed && k < after; ++k) {
-      if (end + k == line.size()) {
-        formed = false;
-      } else if (taken != nullptr && taken[end + k] != 0) {
+      if (change.end + k == end) {
+        formed = !lineEnds;
         break;
-      } else {
-        formed = line[end + k] == text[text.size() - after + k];
       }
+      formed = line[change.end + k] == text[text.size() - after + k];
     }
     for (std::size_t k = 1; formed && k <= before; ++k) {
-      if (k > start) {
-        formed = false;
-      } else if (taken != nullptr && taken[start - k] != 0) {
+      if (start - begin < k) {
+        formed = !lineBegins;
         break;
-      } else {
-        formed = line[start - k] == text[before - k];
       }
+      formed = line[start - k] == text[before - k];
     }
     if (formed) return true;
   }

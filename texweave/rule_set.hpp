@@ -100,11 +100,12 @@ class RuleSet {
   // Writes `line` with the occurrences that the plain loop would replace replaced, or returns
   // false, counting nothing, when a rule's To text may form a later From text in it.
   bool WriteInOnePass(std::string_view line, std::string& out);
-  // Whether `rule`'s To text, put in at `start` in place of an occurrence chosen in one pass,
-  // may form a later rule's From text. `taken`: the bytes of the line that changes so far
-  // take, or null when no other change has. REQUIRES: formsKept_.
-  bool MayForm(std::string_view line, std::size_t start, Handle rule,
-               const unsigned char* taken) const;
+  // Chooses the occurrences in found_ that the rules take in turn, into chosen_, or leaves
+  // chosen_ empty when a rule's To text may form a later From text in the line.
+  void ChooseByRule(std::string_view line);
+  // Whether the To text of chosen_[c], put in by one pass in place of its occurrence, may form
+  // a later rule's From text. REQUIRES: formsKept_; chosen_ by start.
+  bool MayForm(std::string_view line, std::size_t c) const;
   // Notes whether and where `rule`'s To text can help to form `later`'s From text.
   void KeepOverlaps(Handle rule, Handle later);
   // Queues every rule from `minRule` on whose From text occurs in line[begin, end) and
@@ -142,15 +143,21 @@ class RuleSet {
   std::vector<std::size_t> firstAt_;
   std::uint32_t stamp_ = 0;
   std::string scratch_;
-  // What RewriteLine's scan found, by start; in one pass, the bytes of the line already
-  // taken by a replacement, and the replacements by start.
+  // What RewriteLine's scan found, by start; in one pass, the replacements chosen so far by
+  // start, and those of the rule whose turn it is.
   struct Found {
     std::size_t start;
     Handle rule;
   };
+  struct Change {
+    std::size_t start;
+    std::size_t end;
+    Handle rule;
+  };
   std::vector<Found> found_;
-  std::vector<unsigned char> taken_;
-  std::vector<Found> chosen_;
+  std::vector<Change> chosen_;
+  std::vector<Change> mine_;
+  std::vector<Change> merged_;
 };
 
 }  // namespace texweave
