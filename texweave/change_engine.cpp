@@ -63,12 +63,6 @@ void ChangeEngine::ApplyChanges(ChangeList& changes, std::string& line, RuleObse
   changes_.Apply(line, observer);
 }
 
-RuleSet::Rewrite ChangeEngine::RewriteLine(ChangeList& changes, std::string_view line,
-                                           std::string& out) {
-  ReadyChanges(changes);
-  return changes_.RewriteLine(line, out);
-}
-
 void ChangeEngine::FillReferences(ChangeList& changes, const Counters& counters,
                                   const DateTexts& dates, std::string& line) {
   Follow(changes);

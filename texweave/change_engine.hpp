@@ -28,7 +28,10 @@ class ChangeEngine final : public ChangeListObserver {
   void ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer);
   // ApplyChanges from one scan of `line` where it can be done so (RuleSet::RewriteLine); after
   // kApplyNext, ApplyFound takes the same bytes.
-  RuleSet::Rewrite RewriteLine(ChangeList& changes, std::string_view line, std::string& out);
+  RuleSet::Rewrite RewriteLine(ChangeList& changes, std::string_view line, std::string& out) {
+    if (list_ != &changes || !changesReady_) ReadyChanges(changes);
+    return changes_.RewriteLine(line, out);
+  }
   void ApplyFound(std::string& line) { changes_.ApplyFound(line); }
   // The built-in values "<$Level?>" and its kin, then each entry's reference "<$From>".
   void FillReferences(ChangeList& changes, const Counters& counters, const DateTexts& dates,

@@ -139,7 +139,12 @@ void RuleSet::KeepOverlaps(Handle rule, Handle later) {
   if (offsets.empty()) return;
   forming.forms.push_back(later);
   if (forming.anywhere) return;
-  for (const std::ptrdiff_t offset : offsets) forming.overlaps.push_back({later, offset});
+  const auto to = static_cast<std::ptrdiff_t>(slots_[rule].rule.to.size());
+  const auto length = static_cast<std::ptrdiff_t>(slots_[later].rule.from.size());
+  for (const std::ptrdiff_t offset : offsets) {
+    forming.overlaps.push_back({later, static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(-offset, 0)),
+                                static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(offset + length - to, 0))});
+  }
   if (forming.overlaps.size() > kOverlapLimit) {
     // Long texts that agree at many offsets: no check beside each insertion pays.
     forming.anywhere = true;
@@ -343,60 +348,77 @@ void RuleSet::ChooseByRule(std::string_view line) {
 // chosen_[c]'s To text forms a later From text where that text's bytes beside the To text,
 // at one of the offsets at which the two agree, are the line's bytes there, as the line
 // stands once the change's rule has had its turn. Outward from the To text, the bytes are
-// the line's up to the nearest change of the same or an earlier rule; from there on they may
-// be anything, to be safe. A byte that differs, or an end of the line met first, rules the
-// offset out.
-bool RuleSet::MayForm(std::string_view line, std::size_t c) const {
+// the line's as far as they are known (KnownAround); from there on they may be anything, to
+// be safe. A byte that differs, or an end of the line met first, rules the offset out.
+bool RuleSet::MayFormBeside(std::string_view line, std::size_t c) const {
   const Change& change = chosen_[c];
   const Forming& forming = forming_[change.rule];
-  if (forming.overlaps.empty()) return forming.anywhere;
-  // The bytes known: [begin, end) of the line. The changes of later rules in between have not
-  // yet been made; beyond the longest From text, nothing is looked at.
-  const std::size_t reach = matcher_.LongestText();
-  std::size_t begin = 0;
-  bool lineBegins = true;
-  for (std::size_t k = c; k-- > 0;) {
-    if (chosen_[k].rule <= change.rule || chosen_[k].end + reach <= change.start) {
-      begin = chosen_[k].end;
-      lineBegins = false;
-      break;
-    }
-  }
-  std::size_t end = line.size();
-  bool lineEnds = true;
-  for (std::size_t k = c + 1; k < chosen_.size(); ++k) {
-    if (chosen_[k].rule <= change.rule || chosen_[k].start >= change.end + reach) {
-      end = chosen_[k].start;
-      lineEnds = false;
-      break;
-    }
-  }
+  // Up to the next change on either side the bytes are the line's for certain; how far beyond
+  // it they are known is found only when a text reaches that far.
+  const std::size_t nearBegin = c == 0 ? 0 : chosen_[c - 1].end;
+  const std::size_t nearEnd = c + 1 == chosen_.size() ? line.size() : chosen_[c + 1].start;
+  Known known{};
+  bool knownFound = false;
+  const auto findKnown = [&] {
+    if (!knownFound) known = KnownAround(line, c);
+    knownFound = true;
+  };
   const std::size_t start = change.start;
-  const auto to = static_cast<std::ptrdiff_t>(slots_[change.rule].rule.to.size());
   for (const Overlap& overlap : forming.overlaps) {
-    if (!slots_[overlap.later].live) continue;
-    const std::string_view text = slots_[overlap.later].rule.from;
-    const auto before = static_cast<std::size_t>(std::max<std::ptrdiff_t>(-overlap.offset, 0));
-    const auto after = static_cast<std::size_t>(
-        std::max<std::ptrdiff_t>(overlap.offset + static_cast<std::ptrdiff_t>(text.size()) - to, 0));
+    const Slot& later = slots_[overlap.later];
+    if (!later.live) continue;
+    const char* const text = later.rule.from.data();
     bool formed = true;
-    for (std::size_t k = 0; formed && k < after; ++k) {
-      if (change.end + k == end) {
-        formed = !lineEnds;
-        break;
+    // The From text's last `after` bytes stand after the To text, its first `before` before it.
+    const char* const tail = text + later.rule.from.size() - overlap.after;
+    for (std::size_t k = 0; formed && k < overlap.after; ++k) {
+      const std::size_t at = change.end + k;
+      if (at >= nearEnd) {
+        findKnown();
+        if (at == known.end) {
+          formed = !known.lineEnds;
+          break;
+        }
       }
-      formed = line[change.end + k] == text[text.size() - after + k];
+      formed = line[at] == tail[k];
     }
-    for (std::size_t k = 1; formed && k <= before; ++k) {
-      if (start - begin < k) {
-        formed = !lineBegins;
-        break;
+    for (std::size_t k = 1; formed && k <= overlap.before; ++k) {
+      if (start - nearBegin < k) {
+        findKnown();
+        if (start - known.begin < k) {
+          formed = !known.lineBegins;
+          break;
+        }
       }
-      formed = line[start - k] == text[before - k];
+      formed = line[start - k] == text[overlap.before - k];
     }
     if (formed) return true;
   }
   return false;
+}
+
+// The bytes known around chosen_[c] as the line stands once its rule has had its turn: up to
+// the nearest change of the same or an earlier rule on either side; the changes of later
+// rules in between have not yet been made. Beyond the longest From text nothing is looked at.
+RuleSet::Known RuleSet::KnownAround(std::string_view line, std::size_t c) const {
+  const Change& change = chosen_[c];
+  const std::size_t reach = matcher_.LongestText();
+  Known known{0, line.size(), true, true};
+  for (std::size_t k = c; k-- > 0;) {
+    if (chosen_[k].rule <= change.rule || chosen_[k].end + reach <= change.start) {
+      known.begin = chosen_[k].end;
+      known.lineBegins = false;
+      break;
+    }
+  }
+  for (std::size_t k = c + 1; k < chosen_.size(); ++k) {
+    if (chosen_[k].rule <= change.rule || chosen_[k].start >= change.end + reach) {
+      known.end = chosen_[k].start;
+      known.lineEnds = false;
+      break;
+    }
+  }
+  return known;
 }
 
 void RuleSet::ApplyFound(std::string& line, RuleObserver* observer) {

@@ -72,11 +72,12 @@ class RuleSet {
 
  private:
   static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};
-  // A later rule's From text, `offset` bytes from the start of a To text, with which it agrees
-  // where the two overlap.
+  // A later rule's From text, placed against a To text so that the two agree where they
+  // overlap: `before` of its bytes stand before the To text and `after` after it.
   struct Overlap {
     Handle later;
-    std::ptrdiff_t offset;
+    std::uint32_t before;
+    std::uint32_t after;
   };
   struct Slot {
     Rule rule;
@@ -105,7 +106,21 @@ class RuleSet {
   void ChooseByRule(std::string_view line);
   // Whether the To text of chosen_[c], put in by one pass in place of its occurrence, may form
   // a later rule's From text. REQUIRES: formsKept_; chosen_ by start.
-  bool MayForm(std::string_view line, std::size_t c) const;
+  bool MayForm(std::string_view line, std::size_t c) const {
+    const Forming& forming = forming_[chosen_[c].rule];
+    return forming.overlaps.empty() ? forming.anywhere : MayFormBeside(line, c);
+  }
+  // MayForm, for a rule whose To text agrees with later From texts at some offsets.
+  bool MayFormBeside(std::string_view line, std::size_t c) const;
+  // The bytes around chosen_[c] that stand as the line has them: [begin, end), up to the
+  // changes on either side or to an end of the line.
+  struct Known {
+    std::size_t begin;
+    std::size_t end;
+    bool lineBegins;  // begin is the start of the line, not the end of another change
+    bool lineEnds;    // end is the end of the line
+  };
+  Known KnownAround(std::string_view line, std::size_t c) const;
   // Notes whether and where `rule`'s To text can help to form `later`'s From text.
   void KeepOverlaps(Handle rule, Handle later);
   // Queues every rule from `minRule` on whose From text occurs in line[begin, end) and
