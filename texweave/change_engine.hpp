@@ -26,12 +26,15 @@ class ChangeEngine final : public ChangeListObserver {
 
   // Every change entry in list order; blank-line entries fill blank lines.
   void ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer);
-  // ApplyChanges from one scan of `line` where it can be done so (RuleSet::RewriteLine); after
-  // kApplyNext, ApplyFound takes the same bytes.
-  RuleSet::Rewrite RewriteLine(ChangeList& changes, std::string_view line, std::string& out) {
+  // ApplyChanges from one scan of `line` where it can be done so (RuleSet::RewriteLine): after
+  // kWritten, WriteRewritten writes the line of RewrittenSize() bytes; after kApplyNext,
+  // ApplyFound takes the same bytes.
+  RuleSet::Rewrite RewriteLine(ChangeList& changes, std::string_view line) {
     if (list_ != &changes || !changesReady_) ReadyChanges(changes);
-    return changes_.RewriteLine(line, out);
+    return changes_.RewriteLine(line);
   }
+  std::size_t RewrittenSize() const { return changes_.RewrittenSize(); }
+  void WriteRewritten(std::string_view line, char* to) const { changes_.WriteRewritten(line, to); }
   void ApplyFound(std::string& line) { changes_.ApplyFound(line); }
   // The built-in values "<$Level?>" and its kin, then each entry's reference "<$From>".
   void FillReferences(ChangeList& changes, const Counters& counters, const DateTexts& dates,

@@ -82,12 +82,25 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes,
     std::string_view result = piece;
     if (!options.debug && !options.stopped && PlainLine(piece)) {
       ++counts.processed;
-      const RuleSet::Rewrite rewrite = engine.RewriteLine(changes, piece, line);
-      if (rewrite == RuleSet::Rewrite::kApplyNext) {
+      const RuleSet::Rewrite rewrite = engine.RewriteLine(changes, piece);
+      if (rewrite == RuleSet::Rewrite::kWritten) {
+        // Straight into the output buffer, unless the line may have to be left out.
+        const std::size_t size = engine.RewrittenSize();
+        if (!options.removeBlankLines) {
+          if (char* const to = writer.Reserve(size)) {
+            engine.WriteRewritten(piece, to);
+            writer.Commit(size);
+            continue;
+          }
+        }
+        line.resize(size);
+        engine.WriteRewritten(piece, line.data());
+        result = line;
+      } else if (rewrite == RuleSet::Rewrite::kApplyNext) {
         line.assign(piece);
         engine.ApplyFound(line);
+        result = line;
       }
-      if (rewrite != RuleSet::Rewrite::kUntouched) result = line;
     } else {
       line.assign(piece);
       const std::size_t first = TrimLine(line);

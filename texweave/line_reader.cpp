@@ -23,7 +23,7 @@ bool LineReader::Refill() {
   return false;
 }
 
-bool LineReader::Next(std::string_view& piece) {
+bool LineReader::NextOnward(std::string_view& piece) {
   for (;;) {
     const char* start = buffer_.get() + begin_;
     const std::size_t available = end_ - begin_;

@@ -17,7 +17,7 @@ bool LineWriter::Flush() {
   return !failed_;
 }
 
-bool LineWriter::Write(std::string_view bytes) {
+bool LineWriter::WriteOnward(std::string_view bytes) {
   if (failed_) return false;
   if (bytes.empty()) return true;
   if (used_ + bytes.size() > kBufferSize) {

@@ -253,6 +253,15 @@ bool RuleSet::ToHoldsLater(Handle rule) {
 }
 
 RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line, std::string& out) {
+  const Rewrite rewrite = RewriteLine(line);
+  if (rewrite == Rewrite::kWritten) {
+    out.resize(rewrittenSize_);
+    WriteRewritten(line, out.data());
+  }
+  return rewrite;
+}
+
+RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line) {
   found_.clear();
   if (live_ == 0) return Rewrite::kUntouched;
   matcher_.Scan(line, [this](std::size_t start, std::uint32_t rule) { found_.push_back({start, rule}); });
@@ -261,14 +270,14 @@ RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line, std::string& out) {
     return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyNext;
   }
   if (found_.empty()) return Rewrite::kUntouched;
-  return WriteInOnePass(line, out) ? Rewrite::kWritten : Rewrite::kApplyNext;
+  return PlanOnePass(line) ? Rewrite::kWritten : Rewrite::kApplyNext;
 }
 
 // Unless a rule's To text forms a later rule's From text, the line the plain loop leaves is
 // the line with some of the occurrences found replaced: each rule in turn takes, left to
 // right, those of its occurrences that overlap neither its own taken before nor any taken by
 // an earlier rule, as these alone are still in the line when its turn comes.
-bool RuleSet::WriteInOnePass(std::string_view line, std::string& out) {
+bool RuleSet::PlanOnePass(std::string_view line) {
   if (!formsKept_) return false;
   chosen_.clear();
   // Occurrences that overlap none of the others are all replaced, whatever the order of their
@@ -293,20 +302,23 @@ bool RuleSet::WriteInOnePass(std::string_view line, std::string& out) {
   }
   std::size_t size = line.size();
   for (const Change& change : chosen_) {
-    size = size - (change.end - change.start) + slots_[change.rule].rule.to.size();
-  }
-  out.resize(size);
-  char* to = out.data();
-  std::size_t done = 0;
-  for (const Change& change : chosen_) {
     const Rule& rule = slots_[change.rule].rule;
     if (rule.useCount != nullptr) ++*rule.useCount;
+    size = size - (change.end - change.start) + rule.to.size();
+  }
+  rewrittenSize_ = size;
+  return true;
+}
+
+void RuleSet::WriteRewritten(std::string_view line, char* to) const {
+  std::size_t done = 0;
+  for (const Change& change : chosen_) {
+    const std::string_view text = slots_[change.rule].rule.to;
     to = std::copy(line.data() + done, line.data() + change.start, to);
-    to = std::copy(rule.to.begin(), rule.to.end(), to);
+    to = std::copy(text.begin(), text.end(), to);
     done = change.end;
   }
   std::copy(line.data() + done, line.data() + line.size(), to);
-  return true;
 }
 
 // Each rule in turn takes, left to right, those of its occurrences that overlap neither its

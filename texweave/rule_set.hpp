@@ -61,11 +61,17 @@ class RuleSet {
 
   enum class Rewrite {
     kUntouched,  // Apply would change or count nothing
-    kWritten,    // `out` holds what Apply makes of the line, and the counts are done
+    kWritten,    // the line is rewritten in one pass, and the counts are done
     kApplyNext,  // ApplyFound must be called with the same bytes
   };
-  // Does what Apply does to `line`, from one scan of it, where it can, writing the result to
-  // `out`; otherwise keeps what the scan found for ApplyFound.
+  // Does what Apply does to `line`, from one scan of it, where it can: after kWritten,
+  // WriteRewritten writes the result, of RewrittenSize() bytes. Otherwise keeps what the scan
+  // found for ApplyFound.
+  Rewrite RewriteLine(std::string_view line);
+  std::size_t RewrittenSize() const { return rewrittenSize_; }
+  // Writes the line that RewriteLine has just rewritten, given the same bytes, to `to`.
+  void WriteRewritten(std::string_view line, char* to) const;
+  // RewriteLine, with the result of kWritten in `out`.
   Rewrite RewriteLine(std::string_view line, std::string& out);
   // Apply, for the line that RewriteLine has just scanned.
   void ApplyFound(std::string& line, RuleObserver* observer = nullptr);
@@ -98,9 +104,10 @@ class RuleSet {
   void Take(Handle rule, std::size_t start);
   // Applies the queued rules and what they bring into the line.
   void ApplyQueued(std::string& line, RuleObserver* observer);
-  // Writes `line` with the occurrences that the plain loop would replace replaced, or returns
-  // false, counting nothing, when a rule's To text may form a later From text in it.
-  bool WriteInOnePass(std::string_view line, std::string& out);
+  // Chooses the occurrences that the plain loop would replace, for WriteRewritten, and counts
+  // them, or returns false, counting nothing, when a rule's To text may form a later From
+  // text in the line.
+  bool PlanOnePass(std::string_view line);
   // Chooses the occurrences in found_ that the rules take in turn, into chosen_, or leaves
   // chosen_ empty when a rule's To text may form a later From text in the line.
   void ChooseByRule(std::string_view line);
@@ -173,6 +180,7 @@ class RuleSet {
   std::vector<Change> chosen_;
   std::vector<Change> mine_;
   std::vector<Change> merged_;
+  std::size_t rewrittenSize_ = 0;
 };
 
 }  // namespace texweave
