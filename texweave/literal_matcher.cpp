@@ -22,6 +22,14 @@ bool ProcessorShuffles() {
 #endif
 }
 
+bool ProcessorShufflesWide() {
+#ifdef TEXWEAVE_SHUFFLE
+  return __builtin_cpu_supports("avx2") != 0;
+#else
+  return false;
+#endif
+}
+
 #ifdef TEXWEAVE_SHUFFLE
 // The groups whose marks both halves of each byte of `bytes` carry in `low` and `high`.
 __attribute__((target("ssse3"), always_inline)) inline __m128i Groups(__m128i bytes, __m128i low, __m128i high) {
@@ -41,14 +49,62 @@ __attribute__((target("ssse3"), always_inline)) inline unsigned Passing(
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(both, _mm_setzero_si128()))) ^
          0xffffU;
 }
+
+// Groups and Passing, thirty-two bytes at a time.
+__attribute__((target("avx2"), always_inline)) inline __m256i WideGroups(__m256i bytes, __m256i low,
+                                                                        __m256i high) {
+  const __m256i halves = _mm256_set1_epi8(0x0f);
+  const __m256i byLow = _mm256_shuffle_epi8(low, _mm256_and_si256(bytes, halves));
+  const __m256i byHigh =
+      _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), halves));
+  return _mm256_and_si256(byLow, byHigh);
+}
+
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t WidePassing(
+    const unsigned char* at, const __m256i (&tables)[4]) {
+  const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+  const __m256i both = _mm256_and_si256(WideGroups(first, tables[0], tables[1]),
+                                        WideGroups(second, tables[2], tables[3]));
+  const auto zero = static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(both, _mm256_setzero_si256())));
+  return ~zero;
+}
 #endif
 
 }  // namespace
 
 #ifdef TEXWEAVE_SHUFFLE
+// FirstLook for lines longer than a wide step: the sixteen-byte tables, in both halves of a
+// register, serve thirty-two positions a step.
+__attribute__((target("avx2"))) std::uint64_t LiteralMatcher::WideFirstLook(const unsigned char* p,
+                                                                            std::size_t base,
+                                                                            std::size_t n) const {
+  __m256i tables[4];
+  for (std::size_t k = 0; k < 4; ++k) {
+    tables[k] = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(groupBits_[k].data())));
+  }
+  std::uint64_t passing = 0;
+  for (std::size_t step = 0; step < kLook; step += kWideBlock) {
+    const std::size_t at = base + step;
+    if (at + 1 >= n) break;
+    std::uint64_t bits = 0;
+    if (at + kWideBlock < n) {
+      bits = WidePassing(p + at, tables);
+    } else {
+      const std::size_t last = n - 1 - kWideBlock;
+      bits = WidePassing(p + last, tables) >> (at - last);
+    }
+    passing |= bits << step;
+  }
+  return passing;
+}
+
 __attribute__((target("ssse3"))) std::uint64_t LiteralMatcher::FirstLook(const unsigned char* p,
                                                                          std::size_t base,
                                                                          std::size_t n) const {
+  if (wide_ && n > kWideBlock) return WideFirstLook(p, base, n) | LastByte(p, base, n);
   __m128i tables[4];
   for (std::size_t k = 0; k < 4; ++k) {
     tables[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(groupBits_[k].data()));
@@ -67,17 +123,25 @@ __attribute__((target("ssse3"))) std::uint64_t LiteralMatcher::FirstLook(const u
     }
     passing |= bits << step;
   }
-  // The last byte, which only a text of one byte can begin: its pair is the byte and a NUL.
-  if (n - 1 - base < kLook && Has(pairStarts_, Pair(p[n - 1], 0))) {
-    passing |= std::uint64_t{1} << (n - 1 - base);
-  }
-  return passing;
+  return passing | LastByte(p, base, n);
 }
 #else
+// Never called: shuffle_ and wide_ stay false.
+std::uint64_t LiteralMatcher::WideFirstLook(const unsigned char*, std::size_t, std::size_t) const {
+  return 0;
+}
 std::uint64_t LiteralMatcher::FirstLook(const unsigned char*, std::size_t, std::size_t) const {
-  return 0;  // never called: shuffle_ stays false
+  return 0;
 }
 #endif
+
+std::uint64_t LiteralMatcher::LastByte(const unsigned char* p, std::size_t base, std::size_t n) const {
+  // Only a text of one byte can begin at the last byte: its pair is the byte and a NUL.
+  if (n - 1 - base < kLook && Has(pairStarts_, Pair(p[n - 1], 0))) {
+    return std::uint64_t{1} << (n - 1 - base);
+  }
+  return 0;
+}
 
 void LiteralMatcher::NodeTable::Insert(std::uint64_t key, std::uint32_t node) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();
@@ -110,7 +174,7 @@ void LiteralMatcher::NodeTable::Clear() {
 }
 
 LiteralMatcher::LiteralMatcher(std::size_t compactLimit)
-    : compactLimit_(compactLimit), shuffle_(ProcessorShuffles()) {}
+    : compactLimit_(compactLimit), shuffle_(ProcessorShuffles()), wide_(ProcessorShufflesWide()) {}
 
 // A node's only child stands in the node itself; the table holds the children of the nodes
 // that have two or more.

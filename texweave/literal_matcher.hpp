@@ -3,20 +3,23 @@
 // Finds every occurrence of every text of a set in one pass over a line, at a cost that does
 // not grow with the number of texts.
 //
-// The texts form one trie, which is walked from every position where some text may begin.
-// Those positions are told by bit tables: a first one by the first two bytes of every text,
-// read at every position, four positions a step; where it lets a position through, one by the
-// first two bytes for the texts of fewer than four bytes, one by a hash of the first four
-// bytes for the texts of four to seven, and one by a hash of the first eight for the longer
-// ones. With many texts, the first look lets most positions through, so the other tables are
-// read at every position instead, each read independent of the others. Most positions begin
-// nothing and cost one to three reads, with few texts and with many. With few texts, where
-// the processor can look bytes up in a 16-entry table sixteen at a time, the first look is
-// made that way instead: each text's first two bytes put a mark of its group (one of eight)
-// in a table by the low half and one by the high half of each byte, and a position passes
-// only when both halves of both bytes carry the same group's mark. With many texts and none
-// shorter than four bytes, a walk starts from the node four bytes down, found by those bytes
-// in a table of its own, in place of the four levels above it.
+// The positions where some text may begin are told by bit tables: a first one by the first
+// two bytes of every text, read at every position, four positions a step; where it lets a
+// position through, one by the first two bytes for the texts of fewer than four bytes, one by
+// a hash of the first four bytes for the texts of four to seven, and one by a hash of the
+// first eight for the longer ones. With many texts, the first look lets most positions
+// through, so the other tables are read at every position instead, each read independent of
+// the others. Most positions begin nothing and cost one to three reads, with few texts and
+// with many. With few texts, where the processor can look bytes up in a 16-entry table
+// sixteen or thirty-two at a time, the first look is made that way instead: each text's first
+// two bytes put a mark of its group (one of eight) in a table by the low half and one by the
+// high half of each byte, and a position passes only when both halves of both bytes carry the
+// same group's mark.
+//
+// At a position let through, with many texts, the texts' trie is walked; where none is
+// shorter than four bytes, the walk starts from the node four bytes down, found by those
+// bytes in a table of its own, in place of the four levels above it. With few texts, the
+// texts of the position's first byte are compared with it directly, eight bytes at once.
 //
 // A text is added in place, in time linear in its length; a removed text stops reporting at
 // once and gives its nodes back at the next compaction, which comes once the removed texts
@@ -70,6 +73,7 @@ class LiteralMatcher {
   static constexpr std::size_t kLongPrefix = 8;
   static constexpr int kHashBits = 20;
   static constexpr std::size_t kBlock = 16;  // positions a step of the table look-up
+  static constexpr std::size_t kWideBlock = 32;  // where the processor has the wide form
   static constexpr std::size_t kLook = 64;   // positions a call of it
 
   struct Entry {
@@ -175,6 +179,11 @@ class LiteralMatcher {
   // there. REQUIRES: shuffle_, base < n,
   // n > kBlock.
   std::uint64_t FirstLook(const unsigned char* p, std::size_t base, std::size_t n) const;
+  // FirstLook thirty-two positions a step, less the last byte. REQUIRES: wide_,
+  // n > kWideBlock.
+  std::uint64_t WideFirstLook(const unsigned char* p, std::size_t base, std::size_t n) const;
+  // FirstLook's bit for the last byte, where it is among the kLook positions from `base`.
+  std::uint64_t LastByte(const unsigned char* p, std::size_t base, std::size_t n) const;
   // Whether a text may begin at `i`, by the bit tables of its first bytes.
   template <bool kShort, bool kMid, bool kLong>
   bool MayStart(const unsigned char* p, std::size_t i, std::size_t n) const;
@@ -217,6 +226,7 @@ class LiteralMatcher {
   // the first byte, then of the second; a bit for each group. Texts of one first byte share
   // a group, so that their second bytes are told apart by it.
   bool shuffle_ = false;  // the processor looks up sixteen bytes at a time
+  bool wide_ = false;     // and thirty-two
   alignas(16) std::array<std::array<unsigned char, kBlock>, 4> groupBits_{};
   std::array<unsigned char, 256> groupOfFirst_{};  // 0: none yet; else the group + 1
   static constexpr std::size_t kGroups = 8;
