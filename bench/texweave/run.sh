@@ -4,22 +4,19 @@
 # trailing white space stripped and lines of 1000 or more characters dropped, with the 20
 # fixed-string changes of pairs.tsv (From, a tab, To; some To texts hold a later From text).
 # Checks that texweave, sed and perl make identical output, then prints the median wall
-# times and their ratios, the peak memory, and the time to load 100,000 definitions.
-#   bench/texweave/run.sh [RUNS]     (default 7 runs a command; hyperfine times them where it
-#                                     is installed, unless BENCH_WITHOUT_HYPERFINE is set)
-set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-root="$(cd "$here/../.." && pwd)"
-runs="${1:-7}"
+# times of interleaved rounds (each round runs every command once, in turn, so that drift of
+# the machine hits all alike) and their ratios, the peak memory, and the time to load 100,000
+# definitions.
+#   bench/texweave/run.sh [ROUNDS]     (default 7)
+. "$(dirname "$0")/../common.sh"
+here="$root/bench/texweave"
+rounds="${1:-7}"
 
-cmake --preset bench -S "$root" >/dev/null
-cmake --build "$root/build-bench" --target texweave -j >/dev/null
-texweave="$root/build-bench/bin/texweave"
+bench_build texweave
+texweave="$bin/texweave"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+bench_workdir
 cd "$work"
-export LC_ALL=C
 
 echo "building the corpus ..."
 find /usr/include -name '*.h' -type f -print0 | sort -z | xargs -0 cat |
@@ -58,24 +55,12 @@ commands=(
   "'$texweave' defs-escaped.txt small.txt out-small.txt >/dev/null 2>&1"
 )
 
-# Median wall seconds of each command, measured in turn in this one run.
+# Median wall seconds of each command over the interleaved rounds.
+args=()
+for i in "${!names[@]}"; do args+=("c$i" "${commands[$i]}"); done
+bench_rounds "$rounds" 1 "${args[@]}"
 declare -a medians
-if [ -z "${BENCH_WITHOUT_HYPERFINE:-}" ] && command -v hyperfine >/dev/null; then
-  args=()
-  for i in "${!names[@]}"; do args+=(-n "${names[$i]}" "${commands[$i]}"); done
-  hyperfine --style none --warmup 1 --runs "$runs" --export-csv times.csv "${args[@]}" >/dev/null 2>&1
-  mapfile -t medians < <(tail -n +2 times.csv | awk -F, '{ printf "%.3f\n", $4 }')
-else
-  for i in "${!names[@]}"; do
-    bash -c "${commands[$i]}"
-    for ((r = 0; r < runs; r++)); do
-      start=$(date +%s%N)
-      bash -c "${commands[$i]}"
-      echo $(( $(date +%s%N) - start ))
-    done | sort -n | awk '{ t[NR] = $1 } END { printf "%.3f\n", t[int((NR + 1) / 2)] / 1e9 }' > median
-    medians[$i]="$(cat median)"
-  done
-fi
+for i in "${!names[@]}"; do medians[$i]="$(bench_ratio "$(bench_median_ns "c$i")" 1000000000 3)"; done
 
 peak() { /usr/bin/time -f %M bash -c "$1" 2>&1 >/dev/null | tail -1; }
 
