@@ -98,13 +98,12 @@ __attribute__((target("avx2"))) std::uint64_t LiteralMatcher::WideFirstLook(cons
     }
     passing |= bits << step;
   }
-  return passing;
+  return passing | LastByte(p, base, n);
 }
 
 __attribute__((target("ssse3"))) std::uint64_t LiteralMatcher::FirstLook(const unsigned char* p,
                                                                          std::size_t base,
                                                                          std::size_t n) const {
-  if (wide_ && n > kWideBlock) return WideFirstLook(p, base, n) | LastByte(p, base, n);
   __m128i tables[4];
   for (std::size_t k = 0; k < 4; ++k) {
     tables[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(groupBits_[k].data()));
@@ -135,13 +134,7 @@ std::uint64_t LiteralMatcher::FirstLook(const unsigned char*, std::size_t, std::
 }
 #endif
 
-std::uint64_t LiteralMatcher::LastByte(const unsigned char* p, std::size_t base, std::size_t n) const {
-  // Only a text of one byte can begin at the last byte: its pair is the byte and a NUL.
-  if (n - 1 - base < kLook && Has(pairStarts_, Pair(p[n - 1], 0))) {
-    return std::uint64_t{1} << (n - 1 - base);
-  }
-  return 0;
-}
+
 
 void LiteralMatcher::NodeTable::Insert(std::uint64_t key, std::uint32_t node) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();

@@ -179,11 +179,16 @@ class LiteralMatcher {
   // there. REQUIRES: shuffle_, base < n,
   // n > kBlock.
   std::uint64_t FirstLook(const unsigned char* p, std::size_t base, std::size_t n) const;
-  // FirstLook thirty-two positions a step, less the last byte. REQUIRES: wide_,
-  // n > kWideBlock.
+  // FirstLook thirty-two positions a step. REQUIRES: wide_, base < n, n > kWideBlock.
   std::uint64_t WideFirstLook(const unsigned char* p, std::size_t base, std::size_t n) const;
   // FirstLook's bit for the last byte, where it is among the kLook positions from `base`.
-  std::uint64_t LastByte(const unsigned char* p, std::size_t base, std::size_t n) const;
+  std::uint64_t LastByte(const unsigned char* p, std::size_t base, std::size_t n) const {
+    // Only a text of one byte can begin at the last byte: its pair is the byte and a NUL.
+    if (n - 1 - base < kLook && Has(pairStarts_, Pair(p[n - 1], 0))) {
+      return std::uint64_t{1} << (n - 1 - base);
+    }
+    return 0;
+  }
   // Whether a text may begin at `i`, by the bit tables of its first bytes.
   template <bool kShort, bool kMid, bool kLong>
   bool MayStart(const unsigned char* p, std::size_t i, std::size_t n) const;
@@ -196,8 +201,9 @@ class LiteralMatcher {
   bool Walk(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const;
   template <bool kShort, bool kMid, bool kLong, bool kMany, class Found>
   void ScanWith(const unsigned char* p, std::size_t n, Found& found) const;
-  // ScanWith for few texts, by FirstLook. REQUIRES: shuffle_, n > kBlock.
-  template <class Found>
+  // ScanWith for few texts, by FirstLook or WideFirstLook. REQUIRES: shuffle_, n > kBlock;
+  // for kWide, wide_ and n > kWideBlock.
+  template <bool kWide, class Found>
   void ScanLooked(const unsigned char* p, std::size_t n, Found& found) const;
 
   std::size_t compactLimit_;
@@ -356,10 +362,11 @@ inline void LiteralMatcher::ScanWith(const unsigned char* p, std::size_t n, Foun
   }
 }
 
-template <class Found>
+template <bool kWide, class Found>
 inline void LiteralMatcher::ScanLooked(const unsigned char* p, std::size_t n, Found& found) const {
   for (std::size_t base = 0; base < n; base += kLook) {
-    for (std::uint64_t passing = FirstLook(p, base, n); passing != 0; passing &= passing - 1) {
+    std::uint64_t passing = kWide ? WideFirstLook(p, base, n) : FirstLook(p, base, n);
+    for (; passing != 0; passing &= passing - 1) {
       const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(passing));
       if (WalkFew(p, i, n, found)) return;
     }
@@ -373,8 +380,10 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
   const std::size_t n = text.size();
   if (!manyTexts_) {
     // After the first look, a table that holds no text costs little.
-    if (shuffle_ && n > kBlock) {
-      ScanLooked(p, n, found);
+    if (wide_ && n > kWideBlock) {
+      ScanLooked<true>(p, n, found);
+    } else if (shuffle_ && n > kBlock) {
+      ScanLooked<false>(p, n, found);
     } else {
       ScanWith<true, true, true, false>(p, n, found);
     }
