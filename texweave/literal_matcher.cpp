@@ -213,6 +213,27 @@ void LiteralMatcher::Insert(std::string_view text, std::uint32_t id) {
   entries_.push_back(std::move(entry));
 }
 
+std::size_t LiteralMatcher::PassingPairs(std::size_t group, std::string_view text) const {
+  const auto bit = static_cast<unsigned char>(1U << group);
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t pairs = 1;
+  for (std::size_t k = 0; k < groupBits_.size(); ++k) {
+    std::size_t halves = 0;
+    for (std::size_t half = 0; half < kBlock; ++half) {
+      bool marked = (groupBits_[k][half] & bit) != 0;
+      if (!text.empty()) {
+        const std::size_t byte = k < 2 ? 0 : 1;
+        // A text of one byte lets any second byte through.
+        marked = marked || (byte == 1 && text.size() == 1) ||
+                 (k % 2 == 0 ? p[byte] & 15 : p[byte] >> 4) == half;
+      }
+      halves += marked ? 1 : 0;
+    }
+    pairs *= halves;
+  }
+  return pairs;
+}
+
 void LiteralMatcher::MarkStarts(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   if (text.size() == 1) {
@@ -240,13 +261,24 @@ void LiteralMatcher::MarkStarts(std::string_view text) {
   for (std::size_t i = 0; i + 1 < text.size(); ++i) Set(joins_, Pair(p[i], p[i + 1]));
   // The group tables. The first byte of a text of one byte lets every second byte through
   // its group, so it takes a group of its own while the first few do; any other new first
-  // byte takes the next of the other groups, in turn.
+  // byte joins the other group whose passing pairs, the pairs of halves its tables let
+  // through, grow the least with this text's.
   unsigned char& group = groupOfFirst_[p[0]];
   if (group == 0) {
     if (text.size() == 1 && sharedTurn_ == 0 && ownGroups_ < kOwnGroups) {
       group = static_cast<unsigned char>(++ownGroups_);
     } else {
-      group = static_cast<unsigned char>(ownGroups_ + sharedTurn_++ % (kGroups - ownGroups_) + 1);
+      std::size_t best = ownGroups_;
+      std::size_t leastGrowth = ~std::size_t{0};
+      for (std::size_t g = ownGroups_; g < kGroups; ++g) {
+        const std::size_t growth = PassingPairs(g, text) - PassingPairs(g, {});
+        if (growth < leastGrowth) {
+          best = g;
+          leastGrowth = growth;
+        }
+      }
+      group = static_cast<unsigned char>(best + 1);
+      ++sharedTurn_;
     }
   }
   const auto bit = static_cast<unsigned char>(1U << (group - 1));

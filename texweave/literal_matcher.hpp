@@ -156,6 +156,9 @@ class LiteralMatcher {
   void Link(std::uint32_t node, unsigned char byte, std::uint32_t child);
   void Insert(std::string_view text, std::uint32_t id);
   void MarkStarts(std::string_view text);
+  // How many pairs of bytes the group tables let through `group` (0 to kGroups - 1), with the
+  // first two bytes of `text` marked too unless it is empty.
+  std::size_t PassingPairs(std::size_t group, std::string_view text) const;
   // Builds the trie again from the live texts; the removed ones are dropped.
   void Rebuild();
 
