@@ -243,6 +243,7 @@ void LiteralMatcher::MarkStarts(std::string_view text) {
   } else {
     Set(pairStarts_, Pair(p[0], p[1]));
   }
+  if (text.size() >= kMidPrefix) Set(fourStarts_, MidKey(p));
   if (text.size() >= kLongPrefix) {
     Set(longStarts_, LongKey(p));
     ++longTexts_;
@@ -405,6 +406,7 @@ void LiteralMatcher::Clear() {
   std::fill(shortStarts_.begin(), shortStarts_.end(), 0);
   std::fill(midStarts_.begin(), midStarts_.end(), 0);
   std::fill(longStarts_.begin(), longStarts_.end(), 0);
+  std::fill(fourStarts_.begin(), fourStarts_.end(), 0);
   std::fill(joins_.begin(), joins_.end(), 0);
   for (auto& table : groupBits_) table.fill(0);
   groupOfFirst_.fill(0);

@@ -230,6 +230,7 @@ class LiteralMatcher {
   Bits shortStarts_ = Bits((1 << 16) / 64);          // first two bytes of the short ones
   Bits midStarts_ = Bits((std::size_t{1} << kHashBits) / 64);   // hash of the first four
   Bits longStarts_ = Bits((std::size_t{1} << kHashBits) / 64);  // hash of the first eight
+  Bits fourStarts_ = Bits((std::size_t{1} << kHashBits) / 64);  // of the first four of both
   Bits joins_ = Bits((1 << 16) / 64);                // two bytes side by side in a text
   // The group tables of the first look by table look-up: by the low and the high half of
   // the first byte, then of the second; a bit for each group. Texts of one first byte share
@@ -277,8 +278,14 @@ inline std::size_t LiteralMatcher::NextStart(const unsigned char* p, std::size_t
     const auto hit = [this, p](std::size_t at) {
       std::uint64_t any = 0;
       if constexpr (kShort) any |= Bit(shortStarts_, Pair(p[at], p[at + 1]));
-      if constexpr (kMid) any |= Bit(midStarts_, MidKey(p + at));
-      if constexpr (kLong) any |= Bit(longStarts_, LongKey(p + at));
+      if constexpr (kMid && kLong) {
+        // One read for both: the first four bytes of every text of four or more.
+        any |= Bit(fourStarts_, MidKey(p + at));
+      } else if constexpr (kMid) {
+        any |= Bit(midStarts_, MidKey(p + at));
+      } else if constexpr (kLong) {
+        any |= Bit(longStarts_, LongKey(p + at));
+      }
       return any;
     };
     for (; i + 3 + kLongPrefix <= n; i += 4) {
