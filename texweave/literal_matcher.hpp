@@ -288,10 +288,12 @@ inline std::size_t LiteralMatcher::NextStart(const unsigned char* p, std::size_t
       }
       return any;
     };
-    for (; i + 3 + kLongPrefix <= n; i += 4) {
+    // The bytes a hit reads: eight for the table of the long texts alone, else four.
+    constexpr std::size_t kReads = kLong && !kMid ? kLongPrefix : kMidPrefix;
+    for (; i + 3 + kReads <= n; i += 4) {
       if ((hit(i) | hit(i + 1) | hit(i + 2) | hit(i + 3)) != 0) break;
     }
-    for (; i + kLongPrefix <= n; ++i) {
+    for (; i + kReads <= n; ++i) {
       if (hit(i) != 0) return i;
     }
   }
