@@ -15,7 +15,7 @@ class LineWriter {
 
   // False once any write has failed.
   bool Write(std::string_view bytes) {
-    if (failed_ || used_ + bytes.size() > kBufferSize) return WriteOnward(bytes);
+    if (failed_ || bytes.empty() || used_ + bytes.size() > kBufferSize) return WriteOnward(bytes);
     std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
     return true;

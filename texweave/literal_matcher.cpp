@@ -134,8 +134,6 @@ std::uint64_t LiteralMatcher::FirstLook(const unsigned char*, std::size_t, std::
 }
 #endif
 
-
-
 void LiteralMatcher::NodeTable::Insert(std::uint64_t key, std::uint32_t node) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();
   std::size_t i = Home(key);

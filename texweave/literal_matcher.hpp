@@ -9,8 +9,9 @@
 // a hash of the first four bytes for the texts of four to seven, and one by a hash of the
 // first eight for the longer ones. With many texts, the first look lets most positions
 // through, so the other tables are read at every position instead, each read independent of
-// the others. Most positions begin nothing and cost one to three reads, with few texts and
-// with many. With few texts, where the processor can look bytes up in a 16-entry table
+// the others; where there are texts of four to seven bytes and longer ones too, one table by
+// the first four bytes of all of them serves for both. Most positions begin nothing and cost
+// one to three reads, with few texts and with many. With few texts, where the processor can look bytes up in a 16-entry table
 // sixteen or thirty-two at a time, the first look is made that way instead: each text's first
 // two bytes put a mark of its group (one of eight) in a table by the low half and one by the
 // high half of each byte, and a position passes only when both halves of both bytes carry the
@@ -179,8 +180,7 @@ class LiteralMatcher {
 
   // A bit for each of the kLook positions from `base` that the group tables let through, and
   // one for the last byte, whose pair the group tables do not hold, where a text may begin
-  // there. REQUIRES: shuffle_, base < n,
-  // n > kBlock.
+  // there. REQUIRES: shuffle_, base < n, n > kBlock.
   std::uint64_t FirstLook(const unsigned char* p, std::size_t base, std::size_t n) const;
   // FirstLook thirty-two positions a step. REQUIRES: wide_, base < n, n > kWideBlock.
   std::uint64_t WideFirstLook(const unsigned char* p, std::size_t base, std::size_t n) const;
@@ -230,7 +230,7 @@ class LiteralMatcher {
   Bits shortStarts_ = Bits((1 << 16) / 64);          // first two bytes of the short ones
   Bits midStarts_ = Bits((std::size_t{1} << kHashBits) / 64);   // hash of the first four
   Bits longStarts_ = Bits((std::size_t{1} << kHashBits) / 64);  // hash of the first eight
-  Bits fourStarts_ = Bits((std::size_t{1} << kHashBits) / 64);  // of the first four of both
+  Bits fourStarts_ = Bits((std::size_t{1} << kHashBits) / 64);  // the first four of both
   Bits joins_ = Bits((1 << 16) / 64);                // two bytes side by side in a text
   // The group tables of the first look by table look-up: by the low and the high half of
   // the first byte, then of the second; a bit for each group. Texts of one first byte share

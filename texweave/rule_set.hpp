@@ -166,7 +166,7 @@ class RuleSet {
   std::uint32_t stamp_ = 0;
   std::string scratch_;
   // What RewriteLine's scan found, by start; in one pass, the replacements chosen so far by
-  // start, and those of the rule whose turn it is.
+  // start, those of the rule whose turn it is, and room to merge the two.
   struct Found {
     std::size_t start;
     Handle rule;
