@@ -367,6 +367,9 @@ inline void LiteralMatcher::ScanWith(const unsigned char* p, std::size_t n, Foun
        i = NextStart<kShort, kMid, kLong, kMany>(p, i + 1, n)) {
     if constexpr (kMany) {
       // With many texts and none shorter than kDeep, the walk skips the first kDeep levels.
+      if constexpr (kMid && kLong) {
+        if (!MayStart<kShort, kMid, kLong>(p, i, n)) continue;
+      }
       if (Walk<!kShort>(p, i, n, found)) return;
     } else {
       if (WalkFew(p, i, n, found)) return;
