@@ -296,6 +296,8 @@ inline std::size_t LiteralMatcher::NextStart(const unsigned char* p, std::size_t
     for (; i + kReads <= n; ++i) {
       if (hit(i) != 0) return i;
     }
+    // Without texts of fewer than four bytes, none fits in the bytes that are left.
+    if constexpr (!kShort) return n;
   }
   // Position by position, the table of each length.
   for (; i < n; ++i) {
