@@ -211,6 +211,12 @@ TEST(Files, AReadOrWriteErrorIsReportedAndNeverSuccess) {
   Outcome o = tw.RunArgs({"ch", "in", "/dev/full"});
   EXPECT_EQ(o.code, 248);
   EXPECT_EQ(o.err, "ERROR: Write error on the output file \"/dev/full\"\a\a\n\n");
+  std::string lines;  // changed lines, which go straight into the output buffer
+  for (int i = 0; i < 40000; ++i) lines += "a\n";
+  tw.dir().Write("in", lines);
+  o = tw.RunArgs({"ch", "in", "/dev/full"});
+  EXPECT_EQ(o.code, 248);
+  EXPECT_EQ(o.err, "ERROR: Write error on the output file \"/dev/full\"\a\a\n\n");
   tw.dir().Write("in", "a\n");  // a short output fails only when it is flushed
   o = tw.RunArgs({"ch", "in", "/dev/full"});
   EXPECT_EQ(o.code, 248);
