@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "block_copy.hpp"
 #include "change_engine.hpp"
 #include "console.hpp"
 #include "counters.hpp"
@@ -83,7 +84,14 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes,
     if (!options.debug && !options.stopped && PlainLine(piece)) {
       ++counts.processed;
       const RuleSet::Rewrite rewrite = engine.RewriteLine(changes, piece);
-      if (rewrite == RuleSet::Rewrite::kWritten) {
+      if (rewrite == RuleSet::Rewrite::kUntouched) {
+        // From the read block, which has room behind the line for whole copy blocks.
+        if (char* const to = writer.Reserve(piece.size())) {
+          CopyBlocks(to, piece.data(), piece.size());
+          writer.Commit(piece.size());
+          continue;
+        }
+      } else if (rewrite == RuleSet::Rewrite::kWritten) {
         // Straight into the output buffer, unless the line may have to be left out.
         const std::size_t size = engine.RewrittenSize();
         if (!options.removeBlankLines) {
@@ -93,8 +101,9 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes,
             continue;
           }
         }
-        line.resize(size);
+        line.resize(size + kCopyBlock);
         engine.WriteRewritten(piece, line.data());
+        line.resize(size);
         result = line;
       } else if (rewrite == RuleSet::Rewrite::kApplyNext) {
         line.assign(piece);

@@ -7,7 +7,7 @@
 namespace texweave {
 
 LineReader::LineReader(std::FILE* file)
-    : file_(file), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+    : file_(file), buffer_(std::make_unique<char[]>(kBufferSize + kCopyBlock)) {}
 
 bool LineReader::Refill() {
   if (atEnd_) return false;

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "block_copy.hpp"
+
 namespace texweave {
 
 inline constexpr std::size_t kMaxPiece = 1000;
@@ -21,8 +23,8 @@ class LineReader {
 
   // The next piece into `piece`; false at the end of the file or on a read error.
   bool Next(std::string& piece);
-  // The next piece as it stands in the reader's block, valid until the next call; false at
-  // the end of the file or on a read error.
+  // The next piece as it stands in the reader's block, valid until the next call, with
+  // kCopyBlock bytes readable behind it; false at the end of the file or on a read error.
   bool Next(std::string_view& piece) {
     // The common case: a whole line in the block.
     const char* const start = buffer_.get() + begin_;

@@ -6,7 +6,7 @@
 namespace texweave {
 
 LineWriter::LineWriter(std::FILE* file)
-    : file_(file), buffer_(std::make_unique<char[]>(kBufferSize)) {
+    : file_(file), buffer_(std::make_unique<char[]>(kBufferSize + kCopyBlock)) {
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the writer buffers; stdio need not do it twice
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "block_copy.hpp"
+
 namespace texweave {
 
 class LineWriter {
@@ -20,8 +22,9 @@ class LineWriter {
     used_ += bytes.size();
     return true;
   }
-  // Room for `size` bytes in the buffer, to be written there and then counted by Commit; null
-  // when a write has failed or the bytes would not fit in the buffer.
+  // Room for `size` bytes in the buffer, and kCopyBlock more behind them, to be written there
+  // and then counted by Commit; null when a write has failed or the bytes would not fit in
+  // the buffer.
   char* Reserve(std::size_t size) {
     if (used_ + size > kBufferSize && !Flush()) return nullptr;
     return failed_ || size > kBufferSize ? nullptr : buffer_.get() + used_;

@@ -25,6 +25,7 @@
 // A text is added in place, in time linear in its length; a removed text stops reporting at
 // once and gives its nodes back at the next compaction, which comes once the removed texts
 // outnumber the live ones, so that adding and removing stay linear over a whole run.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -340,12 +341,15 @@ inline bool LiteralMatcher::WalkFew(const unsigned char* p, std::size_t i, std::
                                     Found& found) const {
   const std::size_t left = n - i;
   std::uint64_t word = 0;
-  if (left >= sizeof word) {
-    std::memcpy(&word, p + i, sizeof word);
+  if (n >= sizeof word) {
+    // The eight bytes from `i`, or, near the end, the last eight moved down to start there.
+    const std::size_t at = std::min(i, n - sizeof word);
+    std::memcpy(&word, p + at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    word >>= 8 * (i - at);
   } else {
     for (std::size_t k = 0; k < left; ++k) word |= std::uint64_t{p[i + k]} << (8 * k);
   }
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   for (std::size_t k = fewAt_[p[i]], last = fewAt_[p[i] + 1]; k < last; ++k) {
     const FewText& text = fewTexts_[k];
     if (((word ^ text.prefix) & text.mask) != 0 || text.length > left) continue;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "block_copy.hpp"
 #include "white_space.hpp"
 
 namespace texweave {
@@ -59,6 +60,13 @@ std::vector<std::ptrdiff_t> Overlaps(std::string_view to, std::string_view from,
   return offsets;
 }
 
+// A To text and a block of room behind it, for CopyBlocks.
+std::string PaddedTo(std::string_view to) {
+  std::string padded(to);
+  padded.append(kCopyBlock, '\0');
+  return padded;
+}
+
 }  // namespace
 
 RuleSet::RuleSet(std::size_t compactLimit) : matcher_(compactLimit) {}
@@ -87,7 +95,7 @@ RuleSet::Handle RuleSet::Append(const Rule& rule) {
   slots_.push_back(std::move(slot));
   queuedStamp_.push_back(0);
   firstAt_.push_back(0);
-  if (formsKept_) forming_.emplace_back();
+  if (formsKept_) forming_.emplace_back().to = PaddedTo(rule.to);
   ++live_;
   if (rule.from.empty()) {
     blankRules_.push_back(handle);
@@ -126,6 +134,7 @@ void RuleSet::SetTo(Handle rule, std::string_view to) {
   slot.toCheckedAt = kNotChecked;
   if (!formsKept_ || slot.rule.from.empty()) return;
   forming_[rule] = Forming();
+  forming_[rule].to = PaddedTo(to);
   for (const Handle later : textRules_) {
     if (later > rule) KeepOverlaps(rule, later);
   }
@@ -255,8 +264,11 @@ bool RuleSet::ToHoldsLater(Handle rule) {
 RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line, std::string& out) {
   const Rewrite rewrite = RewriteLine(line);
   if (rewrite == Rewrite::kWritten) {
+    // Both sides with room for the last block.
+    scratch_.assign(line).append(kCopyBlock, '\0');
+    out.resize(rewrittenSize_ + kCopyBlock);
+    WriteRewritten(std::string_view(scratch_).substr(0, line.size()), out.data());
     out.resize(rewrittenSize_);
-    WriteRewritten(line, out.data());
   }
   return rewrite;
 }
@@ -313,12 +325,12 @@ bool RuleSet::PlanOnePass(std::string_view line) {
 void RuleSet::WriteRewritten(std::string_view line, char* to) const {
   std::size_t done = 0;
   for (const Change& change : chosen_) {
-    const std::string_view text = slots_[change.rule].rule.to;
-    to = std::copy(line.data() + done, line.data() + change.start, to);
-    to = std::copy(text.begin(), text.end(), to);
+    const std::string& text = forming_[change.rule].to;
+    to = CopyBlocks(to, line.data() + done, change.start - done);
+    to = CopyBlocks(to, text.data(), text.size() - kCopyBlock);
     done = change.end;
   }
-  std::copy(line.data() + done, line.data() + line.size(), to);
+  CopyBlocks(to, line.data() + done, line.size() - done);
 }
 
 // Each rule in turn takes, left to right, those of its occurrences that overlap neither its

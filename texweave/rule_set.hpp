@@ -69,7 +69,9 @@ class RuleSet {
   // found for ApplyFound.
   Rewrite RewriteLine(std::string_view line);
   std::size_t RewrittenSize() const { return rewrittenSize_; }
-  // Writes the line that RewriteLine has just rewritten, given the same bytes, to `to`.
+  // Writes the line that RewriteLine has just rewritten, given the same bytes, to `to`, in
+  // whole copy blocks. REQUIRES: kCopyBlock bytes readable after `line` and writable after
+  // the RewrittenSize() bytes at `to`.
   void WriteRewritten(std::string_view line, char* to) const;
   // RewriteLine, with the result of kWritten in `out`.
   Rewrite RewriteLine(std::string_view line, std::string& out);
@@ -95,6 +97,7 @@ class RuleSet {
     std::vector<Handle> forms;      // later rules its To text can help to form
     std::vector<Overlap> overlaps;  // and every offset at which it can, up to kOverlapLimit
     bool anywhere = false;          // beyond: any insertion of it may form one
+    std::string to;                 // the To text and a copy block of room behind it
   };
 
   // Whether a From text of a rule after `rule` occurs in its To text.
