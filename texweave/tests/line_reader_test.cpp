@@ -65,8 +65,10 @@ TEST(LineReader, AgreesWithThePlainRuleOnLinesOfEveryLengthAcrossManyBlocks) {
   std::mt19937 random(99);
   std::string bytes;
   while (bytes.size() < 600000) {
-    // Lengths about the piece limit, short ones and now and then none, and NUL bytes.
-    const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 2100)(random);
+    // Lengths about the piece limit, and as often runs of short lines and empty ones, which
+    // put several newlines in a few bytes; NUL bytes.
+    const std::size_t longest = random() % 2 == 0 ? 2100 : 6;
+    const std::size_t length = std::uniform_int_distribution<std::size_t>(0, longest)(random);
     bytes += std::string(length, static_cast<char>('a' + bytes.size() % 7));
     if (length % 5 == 0) bytes += '\0';
     bytes += '\n';
