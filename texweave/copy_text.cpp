@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "copy_text.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <sys/stat.h>
 
@@ -50,15 +55,39 @@ std::size_t TrimLine(std::string& line) {
   return first;
 }
 
-// Whether `piece` is a whole line that the loop would write as it stands unless a change
-// touches it: it ends with its newline and no white space before it, and it cannot be a
-// directive, which begins with "<" or "$" after its leading white space.
+// Where the first byte that is not white space stands in `piece`, which holds one before
+// its last byte and, from the read block, kCopyBlock bytes readable behind it.
+std::size_t FirstNotWhite(std::string_view piece) {
+  std::size_t first = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: the white space that indents a line is often longer than the
+  // branch on each of its bytes would guess.
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i ret = _mm_set1_epi8('\r');
+  for (;; first += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + first));
+    const __m128i white =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, ret)));
+    const auto other = static_cast<unsigned>(_mm_movemask_epi8(white)) ^ 0xffffU;
+    if (other != 0) return first + static_cast<std::size_t>(std::countr_zero(other));
+  }
+#else
+  while (IsWhite(piece[first])) ++first;
+  return first;
+#endif
+}
+
+// Whether `piece`, from the read block, is a whole line that the loop would write as it
+// stands unless a change touches it: it ends with its newline and no white space before it,
+// and it cannot be a directive, which begins with "<" or "$" after its leading white space.
 bool PlainLine(std::string_view piece) {
   const std::size_t n = piece.size();
   if (n < 2 || piece[n - 1] != '\n' || IsWhite(piece[n - 2])) return false;
-  std::size_t first = 0;
-  while (IsWhite(piece[first])) ++first;
-  return piece[first] != '<' && piece[first] != '$';
+  const char first = piece[FirstNotWhite(piece)];
+  return first != '<' && first != '$';
 }
 
 struct LineCounts {
