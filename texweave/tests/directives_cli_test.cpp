@@ -37,6 +37,17 @@ TEST(Directives, AreRecognisedOnlyAtTheStartOfALineAndCaseSensitive) {
   EXPECT_EQ(o.err, Totals("0", "0", "26"));
 }
 
+TEST(Directives, AreFoundAfterLongLeadingWhiteSpaceWhileTheChangesAreActive) {
+  Texweave tw;
+  const Outcome o = tw.Run(kVer,
+                           std::string(20, ' ') + "$DefineTextChange /a/ /b/\n"
+                           "a VER\n" +
+                           std::string(17, '\t') + "$DefineTextChange /b/ /c/\n"
+                           "a b VER\n");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.file, "b 2.1\nc c 2.1\n");
+}
+
 TEST(Directives, TheNumberAfterTheEqualsSignSkipsOnlySpaceTabLineFeedAndCarriageReturn) {
   struct Case {
     std::string directive;
