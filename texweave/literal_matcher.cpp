@@ -101,6 +101,23 @@ __attribute__((target("avx2"))) std::uint64_t LiteralMatcher::WideFirstLook(cons
   return passing | LastByte(p, base, n);
 }
 
+// WideFirstLook over the bytes behind the text as well: the positions from the last byte on
+// are dropped, and the last byte is looked at by its own rule.
+__attribute__((target("avx2"))) std::uint64_t LiteralMatcher::RoomyFirstLook(const unsigned char* p,
+                                                                             std::size_t base,
+                                                                             std::size_t n) const {
+  __m256i tables[4];
+  for (std::size_t k = 0; k < 4; ++k) {
+    tables[k] = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(groupBits_[k].data())));
+  }
+  std::uint64_t passing = WidePassing(p + base, tables);
+  if (base + kWideBlock + 1 < n) passing |= WidePassing(p + base + kWideBlock, tables) << kWideBlock;
+  const std::size_t before = n - 1 - base;  // the positions before the last byte
+  if (before < kLook) passing &= (std::uint64_t{1} << before) - 1;
+  return passing | LastByte(p, base, n);
+}
+
 __attribute__((target("ssse3"))) std::uint64_t LiteralMatcher::FirstLook(const unsigned char* p,
                                                                          std::size_t base,
                                                                          std::size_t n) const {
@@ -130,6 +147,9 @@ std::uint64_t LiteralMatcher::WideFirstLook(const unsigned char*, std::size_t, s
   return 0;
 }
 std::uint64_t LiteralMatcher::FirstLook(const unsigned char*, std::size_t, std::size_t) const {
+  return 0;
+}
+std::uint64_t LiteralMatcher::RoomyFirstLook(const unsigned char*, std::size_t, std::size_t) const {
   return 0;
 }
 #endif

@@ -66,6 +66,11 @@ class LiteralMatcher {
   // included, in ascending order of start; a `found` that returns true ends the scan.
   template <class Found>
   void Scan(std::string_view text, Found&& found) const;
+  // Scan, for a text with kScanRoom bytes readable behind it, which spare the first look
+  // its own steps for the end of the text.
+  static constexpr std::size_t kScanRoom = 32;
+  template <class Found>
+  void ScanWithRoom(std::string_view text, Found&& found) const;
 
  private:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
@@ -185,6 +190,8 @@ class LiteralMatcher {
   std::uint64_t FirstLook(const unsigned char* p, std::size_t base, std::size_t n) const;
   // FirstLook thirty-two positions a step. REQUIRES: wide_, base < n, n > kWideBlock.
   std::uint64_t WideFirstLook(const unsigned char* p, std::size_t base, std::size_t n) const;
+  // WideFirstLook, reading up to kScanRoom bytes past the end. REQUIRES: wide_, base < n.
+  std::uint64_t RoomyFirstLook(const unsigned char* p, std::size_t base, std::size_t n) const;
   // FirstLook's bit for the last byte, where it is among the kLook positions from `base`.
   std::uint64_t LastByte(const unsigned char* p, std::size_t base, std::size_t n) const {
     // Only a text of one byte can begin at the last byte: its pair is the byte and a NUL.
@@ -205,9 +212,11 @@ class LiteralMatcher {
   bool Walk(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const;
   template <bool kShort, bool kMid, bool kLong, bool kMany, class Found>
   void ScanWith(const unsigned char* p, std::size_t n, Found& found) const;
-  // ScanWith for few texts, by FirstLook or WideFirstLook. REQUIRES: shuffle_, n > kBlock;
-  // for kWide, wide_ and n > kWideBlock.
-  template <bool kWide, class Found>
+  // ScanWith for few texts, by FirstLook, WideFirstLook or RoomyFirstLook.
+  enum class Look { kNarrow, kWide, kRoomy };
+  // REQUIRES: shuffle_, n > kBlock; for kWide, wide_ and n > kWideBlock; for kRoomy, wide_
+  // and kScanRoom bytes readable after the n.
+  template <Look kHow, class Found>
   void ScanLooked(const unsigned char* p, std::size_t n, Found& found) const;
 
   std::size_t compactLimit_;
@@ -383,10 +392,17 @@ inline void LiteralMatcher::ScanWith(const unsigned char* p, std::size_t n, Foun
   }
 }
 
-template <bool kWide, class Found>
+template <LiteralMatcher::Look kHow, class Found>
 inline void LiteralMatcher::ScanLooked(const unsigned char* p, std::size_t n, Found& found) const {
   for (std::size_t base = 0; base < n; base += kLook) {
-    std::uint64_t passing = kWide ? WideFirstLook(p, base, n) : FirstLook(p, base, n);
+    std::uint64_t passing = 0;
+    if constexpr (kHow == Look::kRoomy) {
+      passing = RoomyFirstLook(p, base, n);
+    } else if constexpr (kHow == Look::kWide) {
+      passing = WideFirstLook(p, base, n);
+    } else {
+      passing = FirstLook(p, base, n);
+    }
     for (; passing != 0; passing &= passing - 1) {
       const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(passing));
       if (WalkFew(p, i, n, found)) return;
@@ -402,9 +418,9 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
   if (!manyTexts_) {
     // After the first look, a table that holds no text costs little.
     if (wide_ && n > kWideBlock) {
-      ScanLooked<true>(p, n, found);
+      ScanLooked<Look::kWide>(p, n, found);
     } else if (shuffle_ && n > kBlock) {
-      ScanLooked<false>(p, n, found);
+      ScanLooked<Look::kNarrow>(p, n, found);
     } else {
       ScanWith<true, true, true, false>(p, n, found);
     }
@@ -418,6 +434,15 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
     case 5: ScanWith<true, false, true, true>(p, n, found); break;
     case 6: ScanWith<true, true, false, true>(p, n, found); break;
     default: ScanWith<true, true, true, true>(p, n, found); break;
+  }
+}
+
+template <class Found>
+void LiteralMatcher::ScanWithRoom(std::string_view text, Found&& found) const {
+  if (live_ != 0 && !manyTexts_ && wide_) {
+    ScanLooked<Look::kRoomy>(reinterpret_cast<const unsigned char*>(text.data()), text.size(), found);
+  } else {
+    Scan(text, found);
   }
 }
 

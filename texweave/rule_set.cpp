@@ -10,6 +10,9 @@
 #include "white_space.hpp"
 
 namespace texweave {
+
+static_assert(kCopyBlock >= LiteralMatcher::kScanRoom, "a line's room serves its scan too");
+
 namespace {
 
 // Byte comparison and search for the short texts of a line, where a library call costs more
@@ -262,12 +265,13 @@ bool RuleSet::ToHoldsLater(Handle rule) {
 }
 
 RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line, std::string& out) {
-  const Rewrite rewrite = RewriteLine(line);
+  // The line with room behind it, and then the result.
+  roomyLine_.assign(line).append(kCopyBlock, '\0');
+  const std::string_view roomy = std::string_view(roomyLine_).substr(0, line.size());
+  const Rewrite rewrite = RewriteLine(roomy);
   if (rewrite == Rewrite::kWritten) {
-    // Both sides with room for the last block.
-    scratch_.assign(line).append(kCopyBlock, '\0');
     out.resize(rewrittenSize_ + kCopyBlock);
-    WriteRewritten(std::string_view(scratch_).substr(0, line.size()), out.data());
+    WriteRewritten(roomy, out.data());
     out.resize(rewrittenSize_);
   }
   return rewrite;
@@ -276,7 +280,7 @@ RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line, std::string& out) {
 RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line) {
   found_.clear();
   if (live_ == 0) return Rewrite::kUntouched;
-  matcher_.Scan(line, [this](std::size_t start, std::uint32_t rule) { found_.push_back({start, rule}); });
+  matcher_.ScanWithRoom(line, [this](std::size_t start, std::uint32_t rule) { found_.push_back({start, rule}); });
   if (!blankRules_.empty()) {
     // A blank-line rule may fill the line, or the line that the rules before it leave.
     return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyNext;

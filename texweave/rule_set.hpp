@@ -66,7 +66,7 @@ class RuleSet {
   };
   // Does what Apply does to `line`, from one scan of it, where it can: after kWritten,
   // WriteRewritten writes the result, of RewrittenSize() bytes. Otherwise keeps what the scan
-  // found for ApplyFound.
+  // found for ApplyFound. REQUIRES: kCopyBlock bytes readable after `line`.
   Rewrite RewriteLine(std::string_view line);
   std::size_t RewrittenSize() const { return rewrittenSize_; }
   // Writes the line that RewriteLine has just rewritten, given the same bytes, to `to`, in
@@ -168,6 +168,7 @@ class RuleSet {
   std::vector<std::size_t> firstAt_;
   std::uint32_t stamp_ = 0;
   std::string scratch_;
+  std::string roomyLine_;  // RewriteLine's copy of a line, with room behind it
   // What RewriteLine's scan found, by start; in one pass, the replacements chosen so far by
   // start, those of the rule whose turn it is, and room to merge the two.
   struct Found {

@@ -16,9 +16,19 @@ namespace {
 
 using Hits = std::vector<std::pair<std::size_t, std::uint32_t>>;
 
+// The hits of Scan, which ScanWithRoom must find too, over a copy of `text` whose room holds
+// the bytes of `text` again, as the stale bytes behind a line in a block may.
 Hits ScanAll(const LiteralMatcher& matcher, std::string_view text) {
   Hits hits;
   matcher.Scan(text, [&](std::size_t start, std::uint32_t id) { hits.emplace_back(start, id); });
+  std::string roomy(text);
+  for (std::size_t k = 0; k < LiteralMatcher::kScanRoom; ++k) {
+    roomy.push_back(text.empty() ? 'a' : text[k % text.size()]);
+  }
+  Hits roomyHits;
+  matcher.ScanWithRoom(std::string_view(roomy).substr(0, text.size()),
+                       [&](std::size_t start, std::uint32_t id) { roomyHits.emplace_back(start, id); });
+  EXPECT_EQ(roomyHits, hits) << "with room behind the text";
   return hits;
 }
 
