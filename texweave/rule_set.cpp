@@ -307,17 +307,21 @@ bool RuleSet::PlanOnePass(std::string_view line) {
     }
     chosen_.push_back({found.start, end, found.rule});
   }
-  if (apart) {
-    for (std::size_t c = 0; c < chosen_.size(); ++c) {
-      if (MayForm(line, c)) return false;
-    }
-  } else {
+  if (!apart) {
     chosen_.clear();
     ChooseByRule(line);
     if (chosen_.empty()) return false;
   }
+  // Counted as they are checked, in one loop; the counts go back if a change may form a text.
   std::size_t size = line.size();
-  for (const Change& change : chosen_) {
+  for (std::size_t c = 0; c < chosen_.size(); ++c) {
+    const Change& change = chosen_[c];
+    if (apart && MayForm(line, c)) {
+      for (std::size_t k = 0; k < c; ++k) {
+        if (std::int64_t* const count = slots_[chosen_[k].rule].rule.useCount) --*count;
+      }
+      return false;
+    }
     const Rule& rule = slots_[change.rule].rule;
     if (rule.useCount != nullptr) ++*rule.useCount;
     size = size - (change.end - change.start) + rule.to.size();
