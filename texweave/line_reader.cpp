@@ -7,7 +7,9 @@
 namespace texweave {
 
 LineReader::LineReader(std::FILE* file)
-    : file_(file), buffer_(std::make_unique<char[]>(kBufferSize + kCopyBlock)) {}
+    : file_(file), buffer_(std::make_unique<char[]>(kBufferSize + kCopyBlock)) {
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // the block is the buffer; stdio need not add one
+}
 
 bool LineReader::Refill() {
   if (atEnd_) return false;
