@@ -187,8 +187,6 @@ void LiteralMatcher::NodeTable::Clear() {
 LiteralMatcher::LiteralMatcher(std::size_t compactLimit)
     : compactLimit_(compactLimit), shuffle_(ProcessorShuffles()), wide_(ProcessorShufflesWide()) {}
 
-// A node's only child stands in the node itself; the table holds the children of the nodes
-// that have two or more.
 void LiteralMatcher::Link(std::uint32_t node, unsigned char byte, std::uint32_t child) {
   if (node == 0) {
     root_[byte] = child;
@@ -196,16 +194,29 @@ void LiteralMatcher::Link(std::uint32_t node, unsigned char byte, std::uint32_t 
   }
   Node& parent = nodes_[node];
   if (parent.children == 0) {
-    parent.onlyChild = child;
-    parent.onlyByte = byte;
+    parent.child = child;
+    parent.byte = byte;
     parent.children = 1;
     return;
   }
-  if (parent.children == 1) {
-    edges_.Insert(EdgeKey(node, parent.onlyByte), parent.onlyChild);
-    parent.children = 2;
+  const std::size_t count = parent.children;
+  if (count == 1 || std::has_single_bit(count)) {
+    // The room is full: twice as much at the end, the children so far moved into it.
+    const std::size_t at = kidNodes_.size();
+    kidBytes_.resize(at + 2 * count);
+    kidNodes_.resize(at + 2 * count);
+    if (count == 1) {
+      kidBytes_[at] = parent.byte;
+      kidNodes_[at] = parent.child;
+    } else {
+      std::copy_n(kidBytes_.begin() + parent.child, count, kidBytes_.begin() + static_cast<std::ptrdiff_t>(at));
+      std::copy_n(kidNodes_.begin() + parent.child, count, kidNodes_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    parent.child = static_cast<std::uint32_t>(at);
   }
-  edges_.Insert(EdgeKey(node, byte), child);
+  kidBytes_[parent.child + count] = byte;
+  kidNodes_[parent.child + count] = child;
+  ++parent.children;
 }
 
 void LiteralMatcher::Insert(std::string_view text, std::uint32_t id) {
@@ -410,7 +421,8 @@ void LiteralMatcher::Clear() {
   // The memory goes back too: the trie may have been large.
   nodes_ = std::vector<Node>(1);
   root_.fill(0);
-  edges_.Clear();
+  kidBytes_ = std::vector<unsigned char>();
+  kidNodes_ = std::vector<std::uint32_t>();
   deep_.Clear();
   entries_ = std::vector<Entry>();
   live_ = 0;

@@ -90,15 +90,18 @@ class LiteralMatcher {
     bool live = true;
   };
 
+  // A node's only child stands in the node itself. The children of a node that has two or
+  // more stand side by side in kidBytes_ and kidNodes_, in room for a power of two of them,
+  // which moves to the end of the two when it is full.
   struct Node {
     std::uint32_t first = kNone;  // the first entry that ends here
-    std::uint32_t onlyChild = 0;  // the child, when there is exactly one
-    unsigned char onlyByte = 0;
-    unsigned char children = 0;   // 0, 1, or 2 for two or more
+    std::uint32_t child = 0;      // the only child, or where the children stand
+    std::uint16_t children = 0;
+    unsigned char byte = 0;       // the only child's byte
   };
 
-  // Nodes by a key that is never 0, open addressing: the children of the nodes that have two
-  // or more, by (node, byte), and the nodes four bytes deep, by those four bytes.
+  // Nodes by a key that is never 0, open addressing: the nodes four bytes deep, by those four
+  // bytes.
   class NodeTable {
    public:
     std::uint32_t Find(std::uint64_t key) const {
@@ -126,10 +129,7 @@ class LiteralMatcher {
     int shift_ = 63;
     std::size_t used_ = 0;
   };
-  // An edge key holds a node of 1 or more and a deep key its top bit, so neither is 0.
-  static std::uint64_t EdgeKey(std::uint32_t node, unsigned char byte) {
-    return std::uint64_t{node} << 8 | byte;
-  }
+  // A deep key holds its top bit, so it is never 0.
   static std::uint64_t DeepKey(const unsigned char* p) {
     std::uint32_t word;
     std::memcpy(&word, p, sizeof word);
@@ -157,8 +157,11 @@ class LiteralMatcher {
   std::uint32_t Child(std::uint32_t node, unsigned char byte) const {
     if (node == 0) return root_[byte];
     const Node& at = nodes_[node];
-    if (at.children == 1) return at.onlyByte == byte ? at.onlyChild : 0;
-    return at.children == 0 ? 0 : edges_.Find(EdgeKey(node, byte));
+    if (at.children == 1) return at.byte == byte ? at.child : 0;
+    for (std::size_t k = at.child, end = at.child + at.children; k < end; ++k) {
+      if (kidBytes_[k] == byte) return kidNodes_[k];
+    }
+    return 0;
   }
   void Link(std::uint32_t node, unsigned char byte, std::uint32_t child);
   void Insert(std::string_view text, std::uint32_t id);
@@ -222,7 +225,8 @@ class LiteralMatcher {
   std::size_t compactLimit_;
   std::vector<Node> nodes_ = std::vector<Node>(1);
   std::array<std::uint32_t, 256> root_{};
-  NodeTable edges_;
+  std::vector<unsigned char> kidBytes_;
+  std::vector<std::uint32_t> kidNodes_;
   NodeTable deep_;  // the nodes kDeep bytes down, for texts of kDeep bytes or more
   std::vector<Entry> entries_;
   // While the texts are few: the live ones by their first byte, those of byte b at

@@ -135,6 +135,35 @@ TEST(LiteralMatcher, AgreesWithBruteForceWhileTextsComeAndGo) {
   }
 }
 
+// Many texts whose nodes have children of every byte value, added in random order so that
+// each node's children outgrow their room again and again, and some removed.
+TEST(LiteralMatcher, NodesWithChildrenOfEveryByteAgreeWithBruteForce) {
+  std::mt19937 random(2718);
+  LiteralMatcher matcher;
+  std::vector<std::pair<std::string, std::uint32_t>> texts;
+  for (unsigned b = 0; b < 256; ++b) {
+    texts.emplace_back(std::string("q") + static_cast<char>(b), b);
+    texts.emplace_back(std::string("xyzw") + static_cast<char>(b) + "v", 256 + b);
+  }
+  std::shuffle(texts.begin(), texts.end(), random);
+  for (const auto& [text, id] : texts) matcher.Add(text, id);
+  for (std::size_t k = 0; k < texts.size(); k += 7) matcher.Remove(texts[k].first, texts[k].second);
+  std::vector<std::pair<std::string, std::uint32_t>> live;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    if (k % 7 != 0) live.push_back(texts[k]);
+  }
+  // Lines of the texts' pieces and bytes of every value.
+  const std::vector<std::string> pieces = {"q", "xyzw", "v"};
+  for (int scan = 0; scan < 300 && !HasFailure(); ++scan) {
+    std::string line;
+    while (line.size() < 60) {
+      const unsigned pick = std::uniform_int_distribution<unsigned>(0, 258)(random);
+      line += pick < 256 ? std::string(1, static_cast<char>(pick)) : pieces[pick - 256];
+    }
+    EXPECT_EQ(Sorted(ScanAll(matcher, line)), Sorted(Expected(live, line))) << "scan " << scan;
+  }
+}
+
 // Few texts, so that the first look by the first two bytes is taken, over many first bytes,
 // NUL and bytes above 127 among them; lines of every length up to many four-position steps,
 // so that texts begin at every place in a step, in the last one and at the last byte.
