@@ -154,10 +154,10 @@ std::uint64_t LiteralMatcher::RoomyFirstLook(const unsigned char*, std::size_t, 
 }
 #endif
 
-void LiteralMatcher::NodeTable::Insert(std::uint64_t key, std::uint32_t node) {
+void LiteralMatcher::NodeTable::Insert(std::uint32_t key, std::uint32_t node) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();
   std::size_t i = Home(key);
-  while (slots_[i].key != 0) i = (i + 1) & mask_;
+  while (slots_[i].node != 0) i = (i + 1) & mask_;
   slots_[i] = {key, node};
   ++used_;
 }
@@ -169,9 +169,9 @@ void LiteralMatcher::NodeTable::Grow() {
   shift_ = 64 - std::countr_zero(slots_.size());
   used_ = 0;
   for (const Slot& slot : old) {
-    if (slot.key == 0) continue;
+    if (slot.node == 0) continue;
     std::size_t i = Home(slot.key);
-    while (slots_[i].key != 0) i = (i + 1) & mask_;
+    while (slots_[i].node != 0) i = (i + 1) & mask_;
     slots_[i] = slot;
     ++used_;
   }

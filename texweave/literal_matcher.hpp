@@ -100,26 +100,25 @@ class LiteralMatcher {
     unsigned char byte = 0;       // the only child's byte
   };
 
-  // Nodes by a key that is never 0, open addressing: the nodes four bytes deep, by those four
-  // bytes.
+  // The nodes kDeep bytes down, by those four bytes; open addressing, node 0 for an empty slot.
   class NodeTable {
    public:
-    std::uint32_t Find(std::uint64_t key) const {
+    std::uint32_t Find(std::uint32_t key) const {
       for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
         const Slot& slot = slots_[i];
+        if (slot.node == 0) return 0;
         if (slot.key == key) return slot.node;
-        if (slot.key == 0) return 0;
       }
     }
-    void Insert(std::uint64_t key, std::uint32_t node);
+    void Insert(std::uint32_t key, std::uint32_t node);
     void Clear();
 
    private:
     struct Slot {
-      std::uint64_t key = 0;  // 0: empty
+      std::uint32_t key = 0;
       std::uint32_t node = 0;
     };
-    std::size_t Home(std::uint64_t key) const {
+    std::size_t Home(std::uint32_t key) const {
       return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_) & mask_;
     }
     void Grow();
@@ -129,11 +128,10 @@ class LiteralMatcher {
     int shift_ = 63;
     std::size_t used_ = 0;
   };
-  // A deep key holds its top bit, so it is never 0.
-  static std::uint64_t DeepKey(const unsigned char* p) {
+  static std::uint32_t DeepKey(const unsigned char* p) {
     std::uint32_t word;
     std::memcpy(&word, p, sizeof word);
-    return std::uint64_t{1} << 63 | word;
+    return word;
   }
 
   using Bits = std::vector<std::uint64_t>;
