@@ -303,7 +303,9 @@ inline std::size_t LiteralMatcher::NextStart(const unsigned char* p, std::size_t
     // The bytes a hit reads: eight for the table of the long texts alone, else four.
     constexpr std::size_t kReads = kLong && !kMid ? kLongPrefix : kMidPrefix;
     for (; i + 3 + kReads <= n; i += 4) {
-      if ((hit(i) | hit(i + 1) | hit(i + 2) | hit(i + 3)) != 0) break;
+      // A bit for each of the four, so that the first let through is known at once.
+      const std::uint64_t four = hit(i) | hit(i + 1) << 1 | hit(i + 2) << 2 | hit(i + 3) << 3;
+      if (four != 0) return i + static_cast<std::size_t>(std::countr_zero(four));
     }
     for (; i + kReads <= n; ++i) {
       if (hit(i) != 0) return i;
