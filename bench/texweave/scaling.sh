@@ -6,6 +6,8 @@
 #  - identifier changes `id -> x_id` for 20, 200, 2,000 and 20,000 identifiers drawn with a
 #    fixed seed (identifiers.sh), loading and matching included, standard output to
 #    /dev/null: median wall time, the ratio to 20 changes, the replacements made, peak memory;
+#  - the 20,000 identifiers again, each with an "@" after it, which next to no identifier
+#    is followed by: what finding costs with that many texts, nearly without replacements;
 #  - 10,000 against 20,000 in-line definitions, each followed by a text line.
 # Medians of interleaved rounds, so that drift of the machine hits every row alike.
 #   bench/texweave/scaling.sh [ROUNDS]     (default 5)
@@ -29,6 +31,8 @@ for n in "${counts[@]}"; do
   "$here/identifiers.sh" corpus.txt "$n" > "ids$n.txt"
   args+=("ids$n" "'$texweave' ids$n.txt corpus.txt out$n.txt")
 done
+sed 's|^\($DefineTextChange /[^/]*\)/|\1@/|' ids20000.txt > absent20000.txt
+args+=(absent20000 "'$texweave' absent20000.txt corpus.txt out-absent.txt")
 
 # In-line definitions, each followed by a line that uses it and an older one.
 for n in 10000 20000; do
@@ -61,6 +65,11 @@ for n in "${counts[@]}"; do
     "$(bench_ratio "$t" "$base")" "$(replacements "ids$n.txt")" \
     "$(bench_peak_kib "'$texweave' ids$n.txt corpus.txt out$n.txt")"
 done
+t="$(bench_median_ns absent20000)"
+printf '%-10s %10s %10s %14s %12s
+' "20000 @" "$(bench_ratio "$t" 1000000000 3)" \
+  "$(bench_ratio "$t" "$base")" "$(replacements absent20000.txt)" \
+  "$(bench_peak_kib "'$texweave' absent20000.txt corpus.txt out-absent.txt")"
 echo "targets: 2000 at most 2.00 and 20000 at most 5.00 times 20; peak under 16 MB with 20,"
 echo "under 64 MB with 20000"
 
