@@ -111,11 +111,18 @@ TEST(RuleSet, AppliesTheRulesInTurn) {
       {{{"a", "aaa"}, {"aaaaaaaaa", "b"}}, "aaa\n", "b\n"},
       // a To text that agrees with a later From text at hundreds of offsets
       {{{"b", std::string(300, 'a')}, {"aaa", "c"}}, "b\n", std::string(100, 'c') + "\n"},
+      // "dc" is formed by two changes side by side, of which the later one's rule came first,
+      // in a line whose occurrences of "xy" and "yz" overlap
+      {{{"b", "c"}, {"a", "d"}, {"dc", "X"}, {"xy", "1"}, {"yz", "2"}}, "ab-xyz\n", "X-1z\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::int64_t> counts(c.pairs.size(), 0);
     EXPECT_EQ(Reference(c.pairs, c.line, counts), c.expected) << c.line;
     ExpectAgreement(c.pairs, c.line);
+    // And as a set of many rules, with rules after them whose From texts never occur.
+    std::vector<Pair> many = c.pairs;
+    for (int k = 0; k < 70; ++k) many.push_back({"#" + std::to_string(k) + "#", "z"});
+    ExpectAgreement(many, c.line);
   }
 }
 
@@ -202,7 +209,9 @@ TEST(RuleSet, AgreesWithThePlainLoopOnRandomInput) {
 
 // Short texts over two letters, and lines made of From texts side by side, so that a To text
 // often forms a later From text with the bytes beside it, and those bytes are often another
-// change's To text of another length: the one-pass write must see every text so formed.
+// change's To text of another length: the one-pass write must see every text so formed. In
+// every fourth round, among the rules stand many more whose From texts never occur, which
+// make it a set of many rules.
 TEST(RuleSet, AgreesWithThePlainLoopWhereToTextsFormLaterFromTexts) {
   std::mt19937 random(5);
   const auto uniform = [&](std::size_t low, std::size_t high) {
@@ -222,6 +231,12 @@ TEST(RuleSet, AgreesWithThePlainLoopWhereToTextsFormLaterFromTexts) {
     std::string line;
     for (std::size_t piece = uniform(2, 8); piece > 0; --piece) {
       line += uniform(0, 2) == 0 ? draw(1, 2) : pairs[uniform(0, pairs.size() - 1)].from;
+    }
+    if (round % 4 == 1) {
+      for (int k = 0; k < 70; ++k) {
+        const auto at = static_cast<std::ptrdiff_t>(uniform(0, pairs.size()));
+        pairs.insert(pairs.begin() + at, Pair{"x" + std::to_string(k) + "y", "z"});
+      }
     }
     ExpectAgreement(pairs, line + "\n");
   }
