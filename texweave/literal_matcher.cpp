@@ -70,6 +70,15 @@ __attribute__((target("avx2"), always_inline)) inline std::uint64_t WidePassing(
       _mm256_movemask_epi8(_mm256_cmpeq_epi8(both, _mm256_setzero_si256())));
   return ~zero;
 }
+
+// The four sixteen-byte group tables, each in both halves of a register.
+using GroupTables = std::array<std::array<unsigned char, 16>, 4>;
+__attribute__((target("avx2"), always_inline)) inline void WideTables(const GroupTables& bits,
+                                                                      __m256i (&tables)[4]) {
+  for (std::size_t k = 0; k < 4; ++k) {
+    tables[k] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(bits[k].data())));
+  }
+}
 #endif
 
 }  // namespace
@@ -81,10 +90,7 @@ __attribute__((target("avx2"))) std::uint64_t LiteralMatcher::WideFirstLook(cons
                                                                             std::size_t base,
                                                                             std::size_t n) const {
   __m256i tables[4];
-  for (std::size_t k = 0; k < 4; ++k) {
-    tables[k] = _mm256_broadcastsi128_si256(
-        _mm_load_si128(reinterpret_cast<const __m128i*>(groupBits_[k].data())));
-  }
+  WideTables(groupBits_, tables);
   std::uint64_t passing = 0;
   for (std::size_t step = 0; step < kLook; step += kWideBlock) {
     const std::size_t at = base + step;
@@ -107,10 +113,7 @@ __attribute__((target("avx2"))) std::uint64_t LiteralMatcher::RoomyFirstLook(con
                                                                              std::size_t base,
                                                                              std::size_t n) const {
   __m256i tables[4];
-  for (std::size_t k = 0; k < 4; ++k) {
-    tables[k] = _mm256_broadcastsi128_si256(
-        _mm_load_si128(reinterpret_cast<const __m128i*>(groupBits_[k].data())));
-  }
+  WideTables(groupBits_, tables);
   std::uint64_t passing = WidePassing(p + base, tables);
   if (base + kWideBlock + 1 < n) passing |= WidePassing(p + base + kWideBlock, tables) << kWideBlock;
   const std::size_t before = n - 1 - base;  // the positions before the last byte

@@ -215,8 +215,8 @@ class LiteralMatcher {
   void ScanWith(const unsigned char* p, std::size_t n, Found& found) const;
   // ScanWith for few texts, by FirstLook, WideFirstLook or RoomyFirstLook.
   enum class Look { kNarrow, kWide, kRoomy };
-  // REQUIRES: shuffle_, n > kBlock; for kWide, wide_ and n > kWideBlock; for kRoomy, wide_
-  // and kScanRoom bytes readable after the n.
+  // REQUIRES: for kNarrow, shuffle_ and n > kBlock; for kWide, wide_ and n > kWideBlock; for
+  // kRoomy, wide_ and kScanRoom bytes readable after the n.
   template <Look kHow, class Found>
   void ScanLooked(const unsigned char* p, std::size_t n, Found& found) const;
 
