@@ -14,8 +14,7 @@ extern char** environ;
 namespace twyn {
 namespace {
 
-// How often the wait looks at the shell even without SIGCHLD (which twyn may have been
-// started with ignored).
+// How often the wait looks at the shell even when no signal comes.
 constexpr long kWaitTickNs = 100'000'000;
 
 void Ignore(int signal) {
@@ -45,6 +44,13 @@ sigset_t WaitedSignals() {
 
 InitialSignals TakeOverSignals() {
   InitialSignals initial;
+  // Started with SIGCHLD ignored, twyn would have its shell reaped by the system before it
+  // could learn the shell's exit code. The command gets the default too, which its shell
+  // sets up for the processes it starts in any case.
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(SIGCHLD, &byDefault, nullptr);
   sigaction(SIGPIPE, nullptr, &initial.brokenPipe);
   sigaction(SIGINT, nullptr, &initial.interrupt);
   sigaction(SIGQUIT, nullptr, &initial.quit);

@@ -4,7 +4,7 @@
 // and 2 as they are when it starts. Like system(3), twyn ignores SIGINT and SIGQUIT while
 // the command runs; SIGTERM and SIGHUP sent to twyn are passed on to the shell, and twyn then
 // finishes as usual. The command gets the dispositions and the signal mask twyn was started
-// with.
+// with, except SIGCHLD, which twyn sets to its default for itself.
 #include <csignal>
 #include <string>
 
@@ -21,8 +21,8 @@ struct InitialSignals {
   sigset_t mask{};
 };
 
-// Records the initial signals, then holds SIGTERM, SIGHUP and SIGCHLD blocked, so that
-// WaitCommand takes them in turn. Call before twyn changes any disposition and before the
+// Sets SIGCHLD to its default, records the initial signals, then holds SIGTERM, SIGHUP and
+// SIGCHLD blocked, so that WaitCommand takes them in turn. Call before twyn changes any disposition and before the
 // reader thread starts (it inherits the mask).
 InitialSignals TakeOverSignals();
 

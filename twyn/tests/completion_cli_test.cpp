@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Command run, completion and the deletion rules.
+#include <csignal>
 #include <optional>
 #include <string>
 
@@ -12,23 +13,37 @@ namespace {
 using kittest::FileExists;
 using kittest::ReadFile;
 
+// Also from a parent that had twyn started with SIGCHLD ignored, as some daemons do: the
+// shell is still waited for, and so are the processes the command itself starts.
 TEST(TwynCompletion, ExitCodeIsTheCommands) {
   const struct {
     const char* command;
     int exitCode;
+    const char* log;  // nullptr: none remains
   } cases[] = {
-      {"echo out; exit 0", 0},
-      {"echo out; exit 3", 3},
-      {"exit 3", 3},  // nothing captured
-      {"echo out; exit 255", 255},
-      {"echo before; kill -KILL $$", 99},  // the shell ended by a signal
+      {"echo out; exit 0", 0, "out\n"},
+      {"echo out; exit 3", 3, "out\n"},
+      {"exit 3", 3, nullptr},  // nothing captured
+      {"echo out; exit 255", 255, "out\n"},
+      {"echo before; kill -KILL $$", 99, "before\n"},  // the shell ended by a signal
+      {"(exit 7) & wait $!; echo \"child $?\"; exit 4", 4, "child 7\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.command);
-    const kittest::Tool twyn(TWYN_PATH);
-    const auto result = twyn.Run({"log", c.command});
-    EXPECT_EQ(result.exitCode, c.exitCode);
-    EXPECT_EQ(result.signal, 0);
+  for (const bool childIgnored : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.command) + (childIgnored ? ", SIGCHLD ignored" : ""));
+      const kittest::Tool twyn(TWYN_PATH);
+      kittest::Run run;
+      if (childIgnored) run.beforeExec = [] { std::signal(SIGCHLD, SIG_IGN); };
+      const auto result = twyn.Run({"log", c.command}, run);
+      EXPECT_EQ(result.exitCode, c.exitCode);
+      EXPECT_EQ(result.signal, 0);
+      EXPECT_EQ(result.err, c.log ? c.log : "");
+      if (c.log) {
+        EXPECT_EQ(ReadFile(twyn.dir() / "log"), c.log);
+      } else {
+        EXPECT_FALSE(FileExists(twyn.dir() / "log"));
+      }
+    }
   }
 }
 
