@@ -72,10 +72,15 @@ void ApplyCleanup(Cleanup cleanup, const OutputFile& output, const OpenedLog& lo
     }
     return;
   }
-  // Only the file this run opened, still standing under its name.
+  // Only the file this run opened, still standing under its name. A name that no longer
+  // exists (the command removed the file) is a deletion that failed, as remove would report
+  // it; another file in its place is left alone.
   struct stat named {};
-  if (lstat(output.name.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
-      named.st_dev != log.device || named.st_ino != log.inode) {
+  if (lstat(output.name.c_str(), &named) != 0) {
+    ReportDeleteFailure(output, alarm);
+    return;
+  }
+  if (!S_ISREG(named.st_mode) || named.st_dev != log.device || named.st_ino != log.inode) {
     return;
   }
   if (unlink(output.name.c_str()) != 0) ReportDeleteFailure(output, alarm);

@@ -151,6 +151,14 @@ TEST(TwynCapture, SeveralFailuresSoundTheAlarmOnce) {
   EXPECT_EQ(Count(seen, "\a"), 3);  // one alarm: three tones
 }
 
+TEST(TwynCapture, ALogThatTheCommandRemovedSoundsTheAlarmWhenItIsToBeDeleted) {
+  const kittest::Tool twyn(TWYN_PATH);
+  const auto terminal = RunOnTerminal(twyn.dir(), {"#log", "echo hi; rm log"});
+  if (!terminal) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+  EXPECT_EQ(Count(*terminal, "Could not delete"), 1);
+  EXPECT_EQ(Count(*terminal, "\a"), 3);
+}
+
 TEST(TwynCapture, NothingIsLostOnALoadedMachine) {
   // Under valgrind the spinning load threads run one at a time and starve the test itself.
   if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind serialises the load threads";

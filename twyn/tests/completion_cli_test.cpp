@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tool.hpp"
 
@@ -88,6 +89,50 @@ TEST(TwynCompletion, DeletionRules) {
     } else {
       EXPECT_FALSE(FileExists(dir / c.file));
     }
+  }
+}
+
+// The command takes away the log, or puts something else in its place, before the rules
+// call for deleting it: a log that is gone is a deletion that failed, reported with the
+// alarm; anything that now stands at the name stays, and nothing is said.
+TEST(TwynCompletion, ALogTakenAwayByTheCommandIsReportedWhenItIsToBeDeleted) {
+  const std::string gone =
+      "TWYN.EXE: Could not delete \"log\", reason = No such file or directory.\n";
+  const struct {
+    const char* name;
+    const char* arg;
+    bool existed;  // "earlier\n" stood at the name before the run
+    const char* command;
+    int exitCode;
+    std::string err;
+    mode_t left;  // what stands at the name afterwards, 0 for nothing
+  } cases[] = {
+      {"# and 0, removed", "#log", false, "echo hi; rm log", 0, "hi\n" + gone, 0},
+      {"nothing captured, removed", "log", true, "rm log; exit 3", 3, gone, 0},
+      {"#+ on its own new file, removed", "#+log", false, "echo hi; rm log", 0, "hi\n" + gone,
+       0},
+      {"+ on its own new file, nothing captured, removed", "+log", false, "rm log", 0, gone, 0},
+      {"#+ on an old file, removed: only cut back", "#+log", true, "echo hi; rm log", 0, "hi\n",
+       0},
+      {"# and 3, removed: not to be deleted", "#log", false, "echo hi; rm log; exit 3", 3,
+       "hi\n", 0},
+      {"replaced by a directory", "#log", false, "echo hi; rm log; mkdir log", 0, "hi\n",
+       S_IFDIR},
+      {"replaced by a symbolic link", "log", false, "rm log; ln -s elsewhere log", 0, "", S_IFLNK},
+      {"replaced by a FIFO", "#+log", false, "echo hi; rm log; mkfifo log", 0, "hi\n", S_IFIFO},
+      {"replaced by another file", "log", false, "rm log; : >log", 0, "", S_IFREG},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kittest::Tool twyn(TWYN_PATH);
+    if (c.existed) twyn.dir().Write("log", "earlier\n");
+    const auto result = twyn.Run({c.arg, c.command});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+    struct stat status {};
+    const std::string at = twyn.dir() / "log";
+    EXPECT_EQ(lstat(at.c_str(), &status) == 0 ? (status.st_mode & S_IFMT) : 0, c.left);
   }
 }
 
