@@ -9,6 +9,8 @@
  *   KITTEST_FAIL_DUP_OF=N   every duplication of handle N by fcntl (F_DUPFD, F_DUPFD_CLOEXEC)
  *                           or dup fails (EMFILE)
  *   KITTEST_FAIL_DUP2_TO=N  every dup2 onto handle N fails (EBADF)
+ *   KITTEST_DELAY_SPAWN_MS=N  every process start by posix_spawn waits N ms first, as on a
+ *                           machine too busy to start it at once
  * The library takes itself out of LD_PRELOAD at start, so that only the program it was
  * preloaded into is faulted, not the processes that program starts. */
 #define _GNU_SOURCE
@@ -16,10 +18,12 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <spawn.h>
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 #define EXPORTED __attribute__((visibility("default")))
@@ -116,4 +120,22 @@ EXPORTED int dup2(int fd, int target) {
         return -1;
     }
     return __dup2(fd, target);
+}
+
+typedef int (*spawn_start)(pid_t *, const char *, const posix_spawn_file_actions_t *,
+                           const posix_spawnattr_t *, char *const[], char *const[]);
+
+EXPORTED int posix_spawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *actions,
+                         const posix_spawnattr_t *attr, char *const argv[], char *const envp[]) {
+    static spawn_start real = NULL;
+    const long long delay = setting("KITTEST_DELAY_SPAWN_MS");
+    if (delay > 0) {
+        const struct timespec pause = {(time_t)(delay / 1000), (long)(delay % 1000) * 1000000L};
+        nanosleep(&pause, NULL);
+    }
+    if (real == NULL) {
+        void *symbol = dlsym(RTLD_NEXT, "posix_spawn");
+        memcpy(&real, &symbol, sizeof real);
+    }
+    return real(pid, path, actions, attr, argv, envp);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "messages.hpp"
+#include "output_file.hpp"
 #include "pipe_reader.hpp"
 #include "setup_capture.hpp"
 #include "tool/say.hpp"
@@ -13,6 +14,7 @@ namespace twyn {
 
 bool StartCapture(Capture& capture) {
   if (SetupCapture(capture) != 0) {
+    DropOutput(capture);
     capture.alarm.BeepOnce();
     tool::Say("%s", msg::kCantCapture);
     return false;
@@ -22,8 +24,10 @@ bool StartCapture(Capture& capture) {
     capture.alarm.BeepOnce();
     ScreenPrintf(msg::kCantCreateThread, std::strerror(error));
     RestoreHandles(capture);
+    DropOutput(capture);
     return false;
   }
+  capture.readerReady.wait(false);
   return true;
 }
 

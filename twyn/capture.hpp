@@ -28,11 +28,13 @@ struct Capture {
   int savedStdout = -1;  // the initial standard output, -1 until duplicated
   int savedStderr = -1;  // the initial standard error, -1 until duplicated
 
-  // The log as the reader opened it; its fd is -1 when it could not be opened or once the
-  // main thread has taken it back. `outputLock` hands it over from the reader to the main
-  // thread at completion, so that no byte is written to a file that has been closed.
+  // The log as SetupCapture opened it for the reader; its fd is -1 when it could not be
+  // opened (openError says why) or once the main thread has taken it back. `outputLock` hands
+  // it over from the reader to the main thread at completion, so that no byte is written to
+  // a file that has been closed.
   std::mutex outputLock;
   OpenedLog log;
+  int openError = 0;
 
   // Bytes taken out of the pipe (updated with `outputLock` held, together with the file) and
   // bytes whose screen copy is done as well. 64 bits: they never come back to zero.
@@ -40,7 +42,7 @@ struct Capture {
   std::atomic<std::uint64_t> bytesShown{0};
 
   std::atomic<bool> pipeActivity{true};     // a read completed since the main thread cleared it
-  std::atomic<bool> readerReady{false};     // the reader has tried to open the output file
+  std::atomic<bool> readerReady{false};     // the reader has taken up the output file
   std::atomic<bool> readerFinished{false};  // the reader met end of file (or a failed read)
   std::atomic<int> writeFailureReports{0};  // file write failures reported so far
 
@@ -66,8 +68,9 @@ inline CaptureShare Share(Capture& capture) {
   return CaptureShare(&capture);
 }
 
-// Sets up the capture and starts the reader on it. False when either fails: the alarm and
-// the messages are given, and the command is to run uncaptured.
+// Sets up the capture and starts the reader on it, and returns once the reader has taken up
+// the log. False when either fails: the alarm and the messages are given, no log is open,
+// and the command is to run uncaptured.
 bool StartCapture(Capture& capture);
 
 }  // namespace twyn

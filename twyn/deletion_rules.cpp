@@ -32,11 +32,13 @@ void DeleteUnopened(const OutputFile& output, Alarm& alarm) {
   if (unlink(output.name.c_str()) != 0) ReportDeleteFailure(output, alarm);
 }
 
-// Whether this run may change the file it opened: in append mode only when no other run has
-// it open and nothing but this run's bytes were added since it began.
+// Whether this run may change the file it opened: in append mode only when it held its share
+// of the file throughout, no other run has it open and nothing but this run's bytes were added
+// since it began.
 bool MayChange(const OutputFile& output, const OpenedLog& log) {
   if (!log.regular) return false;
   if (!output.append) return true;
+  if (!log.shared) return false;
   struct stat now {};
   return flock(log.fd, LOCK_EX | LOCK_NB) == 0 && fstat(log.fd, &now) == 0 &&
          static_cast<std::uint64_t>(now.st_size) == log.earlierSize + log.written;

@@ -28,10 +28,10 @@ Cleanup DecideCleanup(const OutputFile& output, bool earlierContent, int command
                       std::uint64_t bytesCaptured);
 
 // Carries the decision out on `log` (still open), or on the name when the run opened no log.
-// An append run cuts back or deletes only when it is the last run that has the file open
-// (LOCK_EX without waiting) and nothing but its own bytes were added since it began;
-// otherwise the file is left as it is. A failure sounds the alarm and is reported, and so is
-// a file to be deleted that no longer exists.
+// An append run cuts back or deletes only when it took its shared lock at the open, it is the
+// last run that has the file open (LOCK_EX without waiting) and nothing but its own bytes were
+// added since it began; otherwise the file is left as it is. A failure sounds the alarm and
+// is reported, and so is a file to be deleted that no longer exists.
 void ApplyCleanup(Cleanup cleanup, const OutputFile& output, const OpenedLog& log, Alarm& alarm);
 
 }  // namespace twyn

@@ -25,10 +25,12 @@ constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
 // made while this one waited for its lock.
 constexpr int kMaxReopens = 10;
 
-int OpenAppend(const char* name, bool& created) {
-  int fd = open(name, kOpenFlags | O_APPEND | O_EXCL, kNewFileMode);
+// Opens the name, noting whether this open made the file. `extra` is O_APPEND in append
+// mode; a write run's file is not emptied here (see EmptyLog).
+int OpenNamed(const char* name, int extra, bool& created) {
+  int fd = open(name, kOpenFlags | extra | O_EXCL, kNewFileMode);
   created = fd >= 0;
-  if (fd < 0 && errno == EEXIST) fd = open(name, kOpenFlags | O_APPEND, kNewFileMode);
+  if (fd < 0 && errno == EEXIST) fd = open(name, kOpenFlags | extra, kNewFileMode);
   return fd;
 }
 
@@ -38,7 +40,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // Another run holds LOCK_EX only for the moment it cuts the file back or deletes it; a lock
 // held longer is no run's, and the capture goes on without a share of its own (such a run
-// then cuts back or deletes only when it finds the file to itself all the same).
+// then never cuts the file back nor deletes it). The wait is over before the command starts.
 constexpr int kLockTries = 100;
 constexpr long kLockPauseNs = 10'000'000;
 
@@ -58,8 +60,7 @@ OpenedLog OpenLog(const OutputFile& output) {
   const char* name = output.name.c_str();
   for (int reopens = 0;; ++reopens) {
     OpenedLog log;
-    const int fd = output.append ? OpenAppend(name, log.created)
-                                 : open(name, kOpenFlags | O_TRUNC, kNewFileMode);
+    const int fd = OpenNamed(name, output.append ? O_APPEND : 0, log.created);
     if (fd < 0) return log;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat opened {};
@@ -82,18 +83,40 @@ OpenedLog OpenLog(const OutputFile& output) {
   }
 }
 
+void EmptyLog(const OpenedLog& log) {
+  if (log.fd >= 0 && log.regular) static_cast<void>(ftruncate(log.fd, 0));
+}
+
 void OpenOutput(Capture& capture) {
-  const OpenedLog log = OpenLog(capture.output);
-  if (log.fd < 0) {
-    const int error = errno;
+  capture.log = OpenLog(capture.output);
+  capture.openError = capture.log.fd < 0 ? errno : 0;
+}
+
+void TakeUpOutput(Capture& capture) {
+  // The main thread waits for this step before it starts the command: nothing else touches
+  // the log meanwhile.
+  if (capture.log.fd < 0) {
     capture.alarm.BeepOnce();
-    ScreenPrintf(msg::kCouldNotOpen, capture.output.name.c_str(), std::strerror(error));
-  }
-  {
-    const std::lock_guard<std::mutex> hold(capture.outputLock);
-    capture.log = log;
+    ScreenPrintf(msg::kCouldNotOpen, capture.output.name.c_str(),
+                 std::strerror(capture.openError));
+  } else if (!capture.output.append) {
+    EmptyLog(capture.log);
   }
   capture.readerReady.store(true);
+  capture.readerReady.notify_all();
+}
+
+void DropOutput(Capture& capture) {
+  OpenedLog& log = capture.log;
+  if (log.fd < 0) return;
+  // Only the file this open made, still standing under its name, is taken away again.
+  struct stat named {};
+  if (log.created && lstat(capture.output.name.c_str(), &named) == 0 &&
+      S_ISREG(named.st_mode) && named.st_dev == log.device && named.st_ino == log.inode) {
+    unlink(capture.output.name.c_str());
+  }
+  close(log.fd);
+  log = OpenedLog{};
 }
 
 void StoreChunk(Capture& capture, const char* bytes, std::size_t size) {

@@ -28,17 +28,32 @@ struct OpenedLog {
   std::uint64_t written = 0;      // bytes this run stored in it
 };
 
-// Opens the log, written at its end in append mode, else made or emptied, without waiting
-// for a reader of a FIFO (one without a reader cannot be opened) and with no buffer of its
-// own. An append run on a regular file shares it with other append runs under LOCK_SH and
-// notes the size it found. fd is -1 with errno set when it cannot be opened.
+// Opens the log, written at its end in append mode, else made when missing (EmptyLog empties
+// an old one), without waiting for a reader of a FIFO (one without a reader cannot be opened)
+// and with no buffer of its own. An append run on a regular file shares it with other append
+// runs under LOCK_SH, waiting a bounded time for the share, and notes the size it found. fd
+// is -1 with errno set when it cannot be opened.
 OpenedLog OpenLog(const OutputFile& output);
+
+// Empties a regular file that a write run opened.
+void EmptyLog(const OpenedLog& log);
 
 struct Capture;
 
-// The reader's first step: OpenLog, and on failure the alarm and the message; the capture
-// goes on without a log.
+// Opens the log for the capture while handles 1 and 2 are still twyn's initial ones, so that
+// a name such as /dev/stdout means what it meant to the caller, and before the command
+// starts, so that any wait for the shared lock is over by then. A failure is only noted: the
+// reader reports it.
 void OpenOutput(Capture& capture);
+
+// The reader's first step: the alarm and the message when the log could not be opened (the
+// capture goes on without one); otherwise a write run's file is emptied. Sets and wakes
+// readerReady: the command starts only after this step.
+void TakeUpOutput(Capture& capture);
+
+// When the capture cannot be set up after all: the log is closed and a file that its open
+// made is taken away again, so that the run ends as one that opened no log.
+void DropOutput(Capture& capture);
 
 // Writes a chunk through to the log, when there is one (with the capture's outputLock held).
 void StoreChunk(Capture& capture, const char* bytes, std::size_t size);

@@ -50,7 +50,7 @@ void* ReaderThread(void* share) {
 
 void PipeReader(Capture& capture) {
   std::vector<char> chunk(kReadChunkBytes);
-  OpenOutput(capture);
+  TakeUpOutput(capture);
   while (true) {
     if (!WaitReadable(capture)) break;
     const ssize_t got = TakeChunk(capture, chunk);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The reader thread: opens the output file, then copies every chunk that the pipe holds to the
+// The reader thread: takes up the output file opened for it, then copies every chunk that the pipe holds to the
 // file and then to the initial standard error, in the order read, until end of file.
 #include <cstddef>
 

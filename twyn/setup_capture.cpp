@@ -9,6 +9,7 @@
 
 #include "capture.hpp"
 #include "messages.hpp"
+#include "output_file.hpp"
 #include "tool/say.hpp"
 
 namespace twyn {
@@ -51,6 +52,10 @@ int SetupCapture(Capture& capture) {
     tool::Say(msg::kCantDuplicate, msg::kStderrName, std::strerror(errno));
     return -2;
   }
+  // The log is opened last of all that capture holds, so that a low descriptor limit is met
+  // by the steps above first, and before handles 1 and 2 are redirected, so that a name for
+  // one of them is twyn's initial one, never the pipe.
+  OpenOutput(capture);
   // From here on handle 2 may be the pipe: messages go to the initial standard error.
   tool::SetMessageDescriptor(capture.savedStderr);
   if (dup2(capture.pipeWrite, STDOUT_FILENO) < 0) {

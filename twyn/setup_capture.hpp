@@ -12,7 +12,8 @@ struct Capture;
 // The capacity asked of the pipe.
 inline constexpr int kPipeBytes = 1024 * 1024;
 
-// 0: capture is in force, and messages go to the saved initial standard error. Otherwise
+// 0: capture is in force, and messages go to the saved initial standard error. The log is
+// opened (OpenOutput) once the duplicates are made, before the redirection. Otherwise
 // handles 1 and 2 are as before the call: the pipe's error number when it cannot be created,
 // -1 / -2 when handle 1 / 2 cannot be duplicated, -3 / -4 when handle 1 / 2 cannot be
 // redirected. Writes its own message.

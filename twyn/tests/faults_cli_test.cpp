@@ -38,32 +38,48 @@ TEST(TwynFaults, CaptureOrReaderFailuresLeaveTheCommandRunningUncaptured) {
        "TWYN.EXE: Can't reassign STDERR, reason = Bad file descriptor.\n"
        "TWYN.EXE: Can't capture stdout & stderr.\n"},
   };
-  for (const FaultCase& c : cases) {
-    const kittest::Tool twyn(TWYN_PATH);
-  const auto& dir = twyn.dir();
-    kittest::Run run;
-    run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {c.variable, c.value}};
-    // The command writes to both streams; uncaptured, each goes straight to its own.
-    const auto result = twyn.Run({"log", "echo out; echo err >&2; exit 3"}, run);
-    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
-    EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.out, "out\n");
-    EXPECT_EQ(result.err, c.messages + std::string("err\n") + kDeleteMessage);
-    EXPECT_FALSE(FileExists(dir / "log"));
+  // In either mode a run whose capture failed opened no log, even where the failure came
+  // after the log was opened for the reader.
+  for (const char* arg : {"log", "+log"}) {
+    for (const FaultCase& c : cases) {
+      const kittest::Tool twyn(TWYN_PATH);
+      const auto& dir = twyn.dir();
+      kittest::Run run;
+      run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {c.variable, c.value}};
+      // The command writes to both streams; uncaptured, each goes straight to its own.
+      const auto result = twyn.Run({arg, "echo out; echo err >&2; exit 3"}, run);
+      SCOPED_TRACE(std::string(arg) + ", " + c.variable + "=" + c.value);
+      EXPECT_EQ(result.exitCode, 3);
+      EXPECT_EQ(result.out, "out\n");
+      EXPECT_EQ(result.err, c.messages + std::string("err\n") + kDeleteMessage);
+      EXPECT_FALSE(FileExists(dir / "log"));
+    }
   }
 }
 
-TEST(TwynFaults, AFailedCaptureDeletesAnOldFileOfThatNameInWriteMode) {
+// An old file of that name: deleted in write mode, as nothing was captured; kept as it was
+// in append mode.
+TEST(TwynFaults, AFailedCaptureDeletesAnOldFileOfThatNameInWriteModeOnly) {
   if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
-  const kittest::Tool twyn(TWYN_PATH);
-  const auto& dir = twyn.dir();
-  dir.Write("log", "from an earlier run\n");
-  kittest::Run run;
-  run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_FAIL_THREAD", "1"}};
-  const auto result = twyn.Run({"log", "echo out"}, run);
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out, "out\n");
-  EXPECT_FALSE(FileExists(dir / "log"));
+  const char earlier[] = "from an earlier run\n";
+  for (const char* arg : {"log", "+log"}) {
+    for (const char* fault : {"KITTEST_FAIL_THREAD", "KITTEST_FAIL_DUP2_TO"}) {
+      SCOPED_TRACE(std::string(arg) + ", " + fault);
+      const kittest::Tool twyn(TWYN_PATH);
+      const auto& dir = twyn.dir();
+      dir.Write("log", earlier);
+      kittest::Run run;
+      run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {fault, "1"}};
+      const auto result = twyn.Run({arg, "echo out"}, run);
+      EXPECT_EQ(result.exitCode, 0);
+      EXPECT_EQ(result.out, "out\n");
+      if (arg[0] == '+') {
+        EXPECT_EQ(kittest::ReadFile(dir / "log"), earlier);
+      } else {
+        EXPECT_FALSE(FileExists(dir / "log"));
+      }
+    }
+  }
 }
 
 }  // namespace

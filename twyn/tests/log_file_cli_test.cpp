@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 // What twyn may do to what is named as its log: only a regular file that the run opened is
-// ever deleted or cut back; a FIFO is a log only while something reads it; parallel append
-// runs never take out each other's output.
+// ever deleted or cut back; a FIFO is a log only while something reads it; a name for twyn's
+// own output is the caller's; parallel append runs never take out each other's output, and a
+// lock that another program holds never holds the output back.
+#include <atomic>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -97,6 +102,54 @@ TEST(TwynLogFile, AFifoWithAReaderIsALog) {
   EXPECT_EQ(TypeAt(shell.dir() / "ff"), S_IFIFO);
 }
 
+// A log named after twyn's own standard output or error is what the caller gave twyn there,
+// never the capture pipe (which would feed the output back into itself). The shell's start
+// is delayed where the fault library can be preloaded, so that the command always begins well
+// after the capture is set up.
+TEST(TwynLogFile, ANameForTwynsOwnOutputIsTheCallersNotThePipe) {
+  const struct {
+    const char* arg;
+    const char* out;  // what reaches twyn's standard output
+    const char* err;  // and its standard error: the screen copy, after the log's copy
+  } cases[] = {
+      {"/dev/stdout", "hi\n", "hi\n"},       {"/dev/fd/1", "hi\n", "hi\n"},
+      {"/proc/self/fd/1", "hi\n", "hi\n"},   {"/dev/stderr", "", "hi\nhi\n"},
+      {"/dev/fd/2", "", "hi\nhi\n"},         {"/proc/self/fd/2", "", "hi\nhi\n"},
+      {"+/dev/stdout", "hi\n", "hi\n"},
+  };
+  for (const bool delayed : {false, true}) {
+    if (delayed && !kittest::PreloadWorks()) continue;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.arg) + (delayed ? ", shell started late" : ""));
+      const kittest::Tool twyn(TWYN_PATH);
+      kittest::Run run;
+      run.timeoutSeconds = 20;
+      if (delayed) run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_DELAY_SPAWN_MS", "200"}};
+      const auto result = twyn.Run({c.arg, "echo hi; exit 3"}, run);
+      EXPECT_EQ(result.exitCode, 3);
+      EXPECT_EQ(result.out, c.out);
+      EXPECT_EQ(result.err.substr(0, 100), c.err);
+    }
+  }
+}
+
+// Standard output sent to a file: the log is that file, which stays, "#" or not.
+TEST(TwynLogFile, ALogNamedAfterStandardOutputIsTheFileItWasSentTo) {
+  for (const char* arg : {"/dev/stdout", "#/dev/stdout"}) {
+    SCOPED_TRACE(arg);
+    const kittest::Tool twyn(TWYN_PATH);
+    kittest::Run run;
+    run.stdoutPath = twyn.dir() / "so.txt";
+    if (kittest::PreloadWorks()) {
+      run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_DELAY_SPAWN_MS", "200"}};
+    }
+    const auto result = twyn.Run({arg, "echo hi"}, run);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err.substr(0, 100), "hi\n");
+    EXPECT_EQ(ReadFile(twyn.dir() / "so.txt"), "hi\n");
+  }
+}
+
 TEST(TwynLogFile, ASymbolicLinkIsNeverRemoved) {
   for (const char* arg : {"link", "#link"}) {
     SCOPED_TRACE(arg);
@@ -170,6 +223,49 @@ TEST(TwynLogFile, ParallelAppendsKeepEachOthersOutput) {
     }
     EXPECT_EQ(log.size(), 12u * 3);
   }
+}
+
+// Another program holds an exclusive lock on the log the whole time. twyn's bounded wait for
+// its shared lock is over before the command starts: the command's first line reaches the
+// screen and the log while the command still runs, waiting for a file that the script makes
+// only once it has seen that line.
+TEST(TwynLogFile, ALockHeldByAnotherProgramDoesNotHoldTheOutputBack) {
+  const kittest::Tool shell("/bin/sh", {{"TWYN", TWYN_PATH}});
+  shell.dir().Write("b.log", "earlier\n");
+  const int locked = open((shell.dir() / "b.log").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(locked, 0);
+  ASSERT_EQ(flock(locked, LOCK_EX), 0);
+  const auto result = shell.Run(
+      {"-c", "\"$TWYN\" +b.log 'echo step; while ! [ -e go ]; do sleep 0.01; done; echo done' "
+             "2>screen & t=$!\n"
+             "while ! grep -q step screen; do sleep 0.01; done\n"
+             "grep step b.log; : >go; wait $t; echo $?"});
+  close(locked);
+  EXPECT_EQ(result.out, "step\n0\n");
+  EXPECT_EQ(ReadFile(shell.dir() / "screen"), "step\ndone\n");
+  EXPECT_EQ(ReadFile(shell.dir() / "b.log"), "earlier\nstep\ndone\n");
+}
+
+// A lock that another program gives up only once the command has started comes too late for
+// the run's share: such a run never cuts the file back, even with "#" and return code 0.
+TEST(TwynLogFile, ARunThatCouldNotTakeItsShareNeverCutsTheFileBack) {
+  const kittest::Tool twyn(TWYN_PATH);
+  twyn.dir().Write("b.log", "earlier\n");
+  const int locked = open((twyn.dir() / "b.log").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(locked, 0);
+  ASSERT_EQ(flock(locked, LOCK_EX), 0);
+  const std::string started = twyn.dir() / "started";
+  std::atomic<bool> stop{false};
+  std::thread holder([&] {
+    while (!stop.load() && !kittest::FileExists(started)) usleep(5000);
+    close(locked);
+  });
+  const auto result = twyn.Run({"#+b.log", ": >started; echo mine"});
+  stop.store(true);
+  holder.join();
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, "mine\n");
+  EXPECT_EQ(ReadFile(twyn.dir() / "b.log"), "earlier\nmine\n");
 }
 
 }  // namespace
