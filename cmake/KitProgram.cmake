@@ -62,10 +62,21 @@ function(kit_add_program name)
 endfunction()
 
 # kit_add_man_page(PAGE SECTION): fills the suite's version into the page's head line
-# (@PROJECT_VERSION@) and installs it in that section.
+# (@PROJECT_VERSION@) and installs it in that section. Nothing else of the page is touched, so
+# that its examples may show any text between two @ signs.
 function(kit_add_man_page page section)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/${page})
   set(configured ${PROJECT_BINARY_DIR}/man/man${section}/${page})
-  configure_file(${page} ${configured} @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  string(REPLACE "@PROJECT_VERSION@" "${PROJECT_VERSION}" text "${text}")
+  set(before "")
+  if(EXISTS ${configured})
+    file(READ ${configured} before)
+  endif()
+  if(NOT before STREQUAL text)  # written only when it changed, as configure_file does
+    file(WRITE ${configured} "${text}")
+  endif()
   install(FILES ${configured} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()
 
