@@ -23,7 +23,31 @@ function(kit_add_program name)
   target_link_options(${name} PRIVATE -Wl,--as-needed)
   kit_warnings(${name})
 
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # A program that loads a shared library of the suite is linked a second time for its
+  # installed place, with the RPATH that finds the library there, so that no copy is
+  # rewritten on install; the build tree's copy carries only $ORIGIN/../lib.
+  set(installed ${name})
+  foreach(lib IN LISTS ARG_LIBS)
+    if(TARGET ${lib})
+      get_target_property(type ${lib} TYPE)
+      if(type STREQUAL "SHARED_LIBRARY")
+        set(installed ${name}_installed)
+      endif()
+    endif()
+  endforeach()
+  if(NOT installed STREQUAL name)
+    add_executable(${installed} main.cpp)
+    target_link_libraries(${installed} PRIVATE ${name}::core)
+    target_link_options(${installed} PRIVATE -Wl,--as-needed)
+    kit_warnings(${installed})
+    kit_install_rpath(rpath)
+    set_target_properties(${installed} PROPERTIES
+      OUTPUT_NAME ${name}
+      RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/for-install/bin
+      INSTALL_RPATH "${rpath}"
+      BUILD_WITH_INSTALL_RPATH ON)
+  endif()
+  install(TARGETS ${installed} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   kit_add_man_page(${name}.1 1)
 
   if(KIT_BUILD_TESTS)
@@ -38,9 +62,31 @@ function(kit_add_program name)
 endfunction()
 
 # kit_add_man_page(PAGE SECTION): fills the suite's version into the page's head line
-# (@PROJECT_VERSION@) and installs it in that section.
+# (@PROJECT_VERSION@) and installs it in that section. Nothing else of the page is touched, so
+# that its examples may show any text between two @ signs.
 function(kit_add_man_page page section)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/${page})
   set(configured ${PROJECT_BINARY_DIR}/man/man${section}/${page})
-  configure_file(${page} ${configured} @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  string(REPLACE "@PROJECT_VERSION@" "${PROJECT_VERSION}" text "${text}")
+  set(before "")
+  if(EXISTS ${configured})
+    file(READ ${configured} before)
+  endif()
+  if(NOT before STREQUAL text)  # written only when it changed, as configure_file does
+    file(WRITE ${configured} "${text}")
+  endif()
   install(FILES ${configured} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endfunction()
+
+# kit_install_rpath(VAR): the RPATH by which an installed program finds the suite's library:
+# <libdir> relative to <bindir> ($ORIGIN/../lib), or <libdir> itself where it is absolute.
+function(kit_install_rpath var)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    set(${var} "${CMAKE_INSTALL_LIBDIR}" PARENT_SCOPE)
+    return()
+  endif()
+  file(RELATIVE_PATH up /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+  set(${var} "$ORIGIN/${up}" PARENT_SCOPE)
 endfunction()

@@ -11,6 +11,7 @@ enum ExitCode : int {
   kExitLineTooLong = 72,       // an expanded line over 1000 characters
   kExitHiddenTooLong = 73,     // an escaped hidden form over 1000 characters
   kExitWriteFailed = 74,       // standard output could not be written
+  kExitInputLineTooLong = 75,  // template mode: a copy or data line over 1000 characters
   kExitCannotOpenInput = 82,   // template mode: the input file cannot be opened
   kExitPasswordShown = 100,    // single-password mode printed its report
   kExitReadError = 155,        // template mode: reading the input file failed

@@ -25,6 +25,18 @@ LineKind ClassifyLine(char* line, char*& first, char*& end) {
   return *first == '~' ? LineKind::kCopy : LineKind::kData;
 }
 
+LineKind ClassifyInputLine(const InputLine& line, char*& first, char*& end) {
+  const LineKind kind = ClassifyLine(line.text, first, end);
+  if (line.beyond == '\0') {
+    const bool fits = static_cast<std::size_t>(end - line.text) <= kMaxLine;
+    return kind == LineKind::kSkipped || fits ? kind : LineKind::kTooLong;
+  }
+  // A character stands behind the kept part: the text reaches past kMaxLine, and where the
+  // kept part is white space alone, that character is the first one of the line.
+  if (kind != LineKind::kSkipped) return LineKind::kTooLong;
+  return first == end && line.beyond != ';' ? LineKind::kTooLong : LineKind::kSkipped;
+}
+
 void ReadFields(const char* first, const char* end, DataLine& data) {
   const char* cursor = first;
   int field = 0;

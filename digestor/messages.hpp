@@ -23,6 +23,8 @@ inline constexpr const char* kFieldTooLong =
     "ERROR: Field %d on line %d of \"%s\" is longer than 190 characters\a\a\n\n";
 inline constexpr const char* kVariantTooLongAt =
     "ERROR: The variant text is longer than 189 characters (line %d of \"%s\")\a\a\n\n";
+inline constexpr const char* kInputLineTooLong =
+    "ERROR: Line %d of \"%s\" is longer than 1000 characters\a\a\n\n";
 inline constexpr const char* kLineTooLong =
     "ERROR: The expanded line for line %d of \"%s\" is longer than 1000 characters\a\a\n\n";
 inline constexpr const char* kHiddenTooLong =

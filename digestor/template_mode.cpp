@@ -6,6 +6,7 @@
 
 #include "exit_codes.hpp"
 #include "expand.hpp"
+#include "input_reader.hpp"
 #include "line_reader.hpp"
 #include "messages.hpp"
 #include "tool/output.hpp"
@@ -82,13 +83,16 @@ int ExpandDataLine(Run& run, const char* first, const char* end, int lineNumber)
   return WriteLine(run.expanded, length) ? kExitTemplateDone : kExitWriteFailed;
 }
 
-int HandleLine(Run& run, char* line, int lineNumber) {
+int HandleLine(Run& run, const InputLine& line, int lineNumber) {
   char* first = nullptr;
   char* end = nullptr;
-  switch (ClassifyLine(line, first, end)) {
+  switch (ClassifyInputLine(line, first, end)) {
     case LineKind::kSkipped:
       return kExitTemplateDone;
-    case LineKind::kCopy:  // the line buffer has room for the line end behind the text
+    case LineKind::kTooLong:
+      tool::Say(messages::kInputLineTooLong, lineNumber, run.inputFile);
+      return kExitInputLineTooLong;
+    case LineKind::kCopy:  // the line end goes on the text's NUL
       return WriteLine(first + 1, static_cast<std::size_t>(end - first - 1)) ? kExitTemplateDone
                                                                               : kExitWriteFailed;
     case LineKind::kData:
@@ -110,14 +114,15 @@ int RunTemplate(const char* inputFile, const char* templ) {
   run.variant = ComputeVariantChecksum();
   PrepareTemplate(templ, run.prepared);
 
-  char line[kLineSize];
-  int lineCount = 0;  // every read that returned a line, skipped ones included
+  InputReader reader(in);
+  InputLine line;
+  int lineCount = 0;  // every line read whole, skipped ones included
   int result = kExitTemplateDone;
-  while (result == kExitTemplateDone && std::fgets(line, static_cast<int>(kLineSize), in) != nullptr) {
+  while (result == kExitTemplateDone && reader.Next(line)) {
     ++lineCount;
     result = HandleLine(run, line, lineCount);
   }
-  if (result == kExitTemplateDone && std::ferror(in)) {
+  if (result == kExitTemplateDone && reader.Failed()) {
     tool::Say(messages::kReadError, lineCount + 1, inputFile);
     result = kExitReadError;
   }

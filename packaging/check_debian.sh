@@ -141,6 +141,7 @@ for program in texweave twyn digestor quotidia; do
   check_hardened "$root/usr/bin/$program" pie
 done
 check_hardened "$root/$lib/libkitlib.so.1.0.0"
+check_runpaths "$root" ""
 
 # The programs need the library from the unpacked tree, which lies outside the system's path.
 (export LD_LIBRARY_PATH="$root/$lib"; check_programs "$root/usr/bin")
@@ -153,6 +154,7 @@ pc_version="$(PKG_CONFIG_PATH="$root/$lib/pkgconfig" pkg-config --modversion kit
 # another prefix (programs without RPATH, as the package build made them).
 prefix="$work/prefix"
 cmake --install "$first/obj-$multiarch" --prefix "$prefix" >/dev/null
+check_runpaths "$prefix" ""
 (export LD_LIBRARY_PATH="$prefix/lib/$multiarch"; check_programs "$prefix/bin")
 check_consumer "$prefix" "lib/$multiarch" prefix
 echo "Debian package checks passed"

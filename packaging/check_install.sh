@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the build to a scratch prefix and checks it as a user would: the programs run from
-# where they were put, and a consumer project builds against KITLIB with pkg-config and with
+# where they were put (also from a directory that holds files named like their libraries),
+# every ELF file carries the RUNPATH it should (readelf), and a consumer project builds against KITLIB with pkg-config and with
 # find_package.
 #   check_install.sh BUILD_DIR
 set -euo pipefail
@@ -19,5 +20,7 @@ for f in "$libdir/libkitlib.so.1" "$libdir/libkitlib.so" include/kitlib.h \
   [ -e "$prefix/$f" ] || fail "install is missing $f"
 done
 check_programs "$prefix/bin"
+check_runpaths "$prefix" "$(installed_runpath "$build")"
+check_planted "$prefix/bin"
 check_consumer "$prefix" "$libdir" installed
 echo "install checks passed"

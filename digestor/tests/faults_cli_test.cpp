@@ -40,7 +40,7 @@ TEST(DigestorFaults, CarriageReturnLineEndsGiveTheSameLines) {
   EXPECT_EQ(a.out, b.out);
 }
 
-TEST(DigestorFaults, AMegabyteLineIsReadInPiecesAndEveryByteValueIsSurvived) {
+TEST(DigestorFaults, AMegabyteLineIsReadWholeAndEveryByteValueIsSurvived) {
   kittest::ScratchDir dir;
   std::string words;
   while (words.size() < 1000000) words += "w ";
@@ -49,13 +49,16 @@ TEST(DigestorFaults, AMegabyteLineIsReadInPiecesAndEveryByteValueIsSurvived) {
     bytes += static_cast<char>(b);
     if (b % 50 == 0) bytes += ' ';  // fields short enough to be hashed
   }
-  const std::string list = dir.Write("list", words + "\n" + bytes + "\n");
+  // The byte line (two lines: it holds a line end) splits at its white space and gives its
+  // own first fields; the megabyte line is skipped as a comment, and ends the run as a data
+  // line.
+  const std::string list =
+      dir.Write("list", ";" + words + "\n" + bytes + "\n" + words + "\nnever\n");
   const auto r = Digestor({"@" + list, "[$P1]"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  // Each 1000-character piece is a data line of its own; the byte line splits at its
-  // white space and gives its own first field.
-  EXPECT_EQ(r.out.substr(0, 8), "[w]\n[w]\n");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exitCode, 75);
+  EXPECT_EQ(r.out.substr(0, 12), "[\x01\x02\x03\x04\x05\x06\x07\x08]\n[");
+  EXPECT_EQ(r.out.find('w'), std::string::npos);
+  EXPECT_EQ(r.err, "ERROR: Line 4 of \"" + list + "\" is longer than 1000 characters\a\a\n\n");
 }
 
 // The scratch block of the replacements is obtained on the run's first need: for a

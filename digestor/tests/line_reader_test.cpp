@@ -21,7 +21,7 @@ std::string RandomLine(std::mt19937& random) {
   const std::size_t pieces = random() % 3 == 0 ? random() % 400 : random() % 16;
   for (std::size_t i = 0; i < pieces && line.size() < kMaxLine; ++i)
     line += kBits[random() % std::size(kBits)];
-  return line.substr(0, kMaxLine);  // a read gives at most 1000 characters
+  return line.substr(0, kMaxLine);  // KITLIB's routines take lines of at most 1000 characters
 }
 
 // What KITLIB's routines make of `text`: the kind, where the rest starts, and the fields.

@@ -127,14 +127,54 @@ TEST(DigestorTemplate, QuotedFieldsKeepBlanksAndOtherQuote) {
   EXPECT_EQ(r.out, "say \"hi\"|it's||\n");
 }
 
-TEST(DigestorTemplate, LongLinesAreReadInParts) {
-  // 1000 characters and the line end: the line end comes alone and is skipped.
-  const std::string full = "x" + std::string(998, ' ') + "y";
-  auto r = Expand(full + "\n", "$P1-$P2");
-  EXPECT_EQ(r.out, "x-y\n");
-  // One character more: it comes with the next read, as a line of its own.
-  r = Expand(full + "z\n", "$P1-$P2");
-  EXPECT_EQ(r.out, "x-y\nz-\n");
+// Every line is read whole: what is handled of it (up to a NUL and a ";;", without the white
+// space at its end) may have 1000 characters; a longer copy or data line ends the run after
+// the lines before it, while comment and blank lines are skipped at any length.
+TEST(DigestorTemplate, WholeLinesAndTheLongestOneHandled) {
+  const std::string fits = "x" + std::string(998, ' ') + "y";  // 1000 characters
+  const std::string blanks(3000, ' ');
+  struct Case {
+    std::string list;
+    std::string out;
+    int tooLongLine;  // 0: the run ends with 0
+  };
+  const Case cases[] = {
+      // 1000 characters and the line end are one line: the next one is line 2.
+      {fits + "\n" + fits + "z\n", "[x|y]\n", 2},
+      {fits + "\r\n" + fits + blanks + "\r\nok\n", "[x|y]\n[x|y]\n[ok|]\n", 0},
+      {"~" + std::string(999, 'c') + "\n", std::string(999, 'c') + "\n", 0},
+      {"a\n~" + std::string(1000, 'c') + "\nb\n", "[a|]\n", 2},
+      // Comment and blank lines of any length, also where the comment begins far out.
+      {";" + std::string(5000, 'c') + "\n" + blanks + "\n" + blanks + ";;x\n" + blanks +
+           ";x\nok\n",
+       "[ok|]\n", 0},
+      {"a b;;" + std::string(5000, 'c') + "\n" + std::string("e\0", 2) +
+           std::string(5000, 'f') + "\n",
+       "[a|b]\n[e|]\n", 0},
+      {"a" + std::string(999, ' ') + ";;" + std::string(3000, 'c') + "\n", "[a|]\n", 0},
+      {"a" + std::string(1000, ' ') + ";;" + std::string(3000, 'c') + "\n", "[a|]\n", 0},
+      // Too long: text past the 1000th character before any cut.
+      {"a" + std::string(1000, ' ') + ";\n", "", 1},
+      {"ok\n" + blanks + "x\n", "[ok|]\n", 2},
+      {"ok\n" + fits + blanks + "z;;\n", "[ok|]\n", 2},
+      {"ok\n\n" + std::string(2000000, 'g'), "[ok|]\n", 3},  // no line end at the end
+  };
+  for (const Case& c : cases) {
+    kittest::ScratchDir dir;
+    const std::string list = dir.Write("list", c.list);
+    const auto r = Digestor({"@" + list, "[$P1|$P2]"});
+    const std::string shown = c.list.substr(0, 40);
+    EXPECT_EQ(r.out, c.out) << shown;
+    if (c.tooLongLine == 0) {
+      EXPECT_EQ(r.exitCode, 0) << shown;
+      EXPECT_EQ(r.err, "") << shown;
+    } else {
+      EXPECT_EQ(r.exitCode, 75) << shown;
+      EXPECT_EQ(r.err, "ERROR: Line " + std::to_string(c.tooLongLine) + " of \"" + list +
+                           "\" is longer than 1000 characters\a\a\n\n")
+          << shown;
+    }
+  }
 }
 
 TEST(DigestorTemplate, CarriageReturnsAndTrailingBlanksAreStripped) {
