@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "exit_codes.hpp"
+#include "tool/file_size_signal.hpp"
 
 extern char** environ;
 
@@ -62,6 +63,7 @@ CommandRun StartCommand(const std::string& commandLine, const InitialSignals& in
   AddDefault(defaults, SIGPIPE, initial.brokenPipe);
   AddDefault(defaults, SIGINT, initial.interrupt);
   AddDefault(defaults, SIGQUIT, initial.quit);
+  if (!tool::FileSizeSignalIgnoredAtStart()) sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setsigdefault(&attributes, &defaults);

@@ -48,6 +48,44 @@ TEST(StandardOutput, AFailedWriteEndsWith248AfterTheOutputFileIsFinished) {
   }
 }
 
+// Under a file-size limit (ulimit -f) a write past it fails like any other, on the output
+// file and on a standard output that is a file: 248, never death by SIGXFSZ.
+TEST(StandardOutput, AWritePastTheFileSizeLimitEndsWith248) {
+  const std::string line = "a line with an a in it\n";  // 23 bytes, and twice that traced
+  const struct {
+    const char* name;
+    int lines;
+    bool traced;
+    std::string err;
+    std::size_t fileSize;
+  } cases[] = {
+      {"output file", 1000, false, "ERROR: Write error on the output file \"out\"\a\a\n\n", 4096},
+      {"standard output", 100, true, Totals("300", "100", "100") + kStdoutError,
+       100 * line.size()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texweave tw;
+    tw.dir().Write("ch", kChanges);
+    std::string input;
+    for (int i = 0; i < c.lines; ++i) input += line;
+    tw.dir().Write("in", input);
+    kittest::Run run;
+    run.beforeExec = kittest::LimitResource(RLIMIT_FSIZE, 4096);
+    run.stdoutPath = tw.dir() / "screen";
+    if (c.traced) run.env = {{"TEXWEAVE_DEBUG", ""}};
+    const Outcome o = tw.RunWith({"ch", "in", "out"}, run);
+    EXPECT_EQ(o.signal, 0);
+    EXPECT_EQ(o.code, 248);
+    EXPECT_EQ(o.err, c.err);
+    ASSERT_TRUE(o.file);
+    EXPECT_EQ(o.file->size(), c.fileSize);
+    if (c.traced) {
+      EXPECT_EQ(kittest::ReadFile(tw.dir() / "screen").size(), 4096u);
+    }
+  }
+}
+
 TEST(StandardOutput, AReaderThatStopsEarlyIsAWriteErrorNotASignal) {
   // As in `texweave ch in out | head -c 10`: the traces go on long after head has gone.
   Texweave tw;
