@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Runs the command line as /bin/sh -c CommandLine with twyn's environment and its handles 1
-// and 2 as they are when it starts. Like system(3), twyn ignores SIGINT and SIGQUIT while
-// the command runs; SIGTERM and SIGHUP sent to twyn are passed on to the shell, and twyn then
+// and 2 as they are when it starts; a handle among 0 to 2 that was closed when twyn started
+// is closed for the command. Like system(3), twyn ignores SIGINT and SIGQUIT while the
+// command runs; SIGTERM and SIGHUP sent to twyn are passed on to the shell, and twyn then
 // finishes as usual. The command gets the dispositions (SIGXFSZ's among them, which every
 // program ignores for itself) and the signal mask twyn was started with.
 #include <csignal>

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -134,6 +135,43 @@ TEST(StandardDescriptors, ClosedAtStartNeverBecomeTheOutputFile) {
     EXPECT_EQ(o.out, c.out) << c.name;
     EXPECT_EQ(o.err, c.err) << c.name;
     EXPECT_EQ(o.file, kFile) << c.name;
+  }
+}
+
+// A standard descriptor closed at start cannot be opened by any name for it, as changes
+// file, input or output file: each fails with its own message, never read as an empty file
+// or written into nothing.
+TEST(StandardDescriptors, ANameForAClosedOneCannotBeOpened) {
+  const struct {
+    int closed;
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {0, {"/dev/stdin", "in", "out"}, 253,
+       "ERROR: Can't open the definition file \"/dev/stdin\"\a\n"},
+      {0, {"ch", "/dev/fd/0", "out"}, 254, "ERROR: Can open the input file \"/dev/fd/0\"\a\a\n\n"},
+      {0, {"ch", "link", "out"}, 254, "ERROR: Can open the input file \"link\"\a\a\n\n"},
+      {1, {"ch", "in", "/dev/stdout"}, 254,
+       "ERROR: Can open the output file \"/dev/stdout\"\a\a\n\n"},
+      {1, {"ch", "in", "/proc/thread-self/fd/1"}, 254,
+       "ERROR: Can open the output file \"/proc/thread-self/fd/1\"\a\a\n\n"},
+      {2, {"ch", "in", "/proc/self/fd/2"}, 254, "(no banner) "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+    if (c.closed == 2 && kittest::UnderValgrind()) continue;  // valgrind needs standard error
+    Texweave tw;
+    tw.dir().Write("ch", kChanges);
+    tw.dir().Write("in", kInput);
+    ASSERT_EQ(symlink("/dev/stdin", (tw.dir() / "link").c_str()), 0);
+    kittest::Run run;
+    run.beforeExec = [fd = c.closed] { close(fd); };
+    const Outcome o = tw.RunWith(c.args, run);
+    EXPECT_EQ(o.code, c.code);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_FALSE(o.file);
   }
 }
 
