@@ -216,6 +216,8 @@ TEST(Quotidia, OutputThatCannotBeWrittenIsNoSuccess) {
   EXPECT_EQ(r.err, kBanner + "QUOTIDIA: Cannot write standard output: Broken pipe\a\n");
 
   // A file-size limit (ulimit -f) that leaves no room: a write error, not death by SIGXFSZ.
+  // (valgrind writes files of its own at start, which such a limit refuses.)
+  if (kittest::UnderValgrind()) return;
   const kittest::ScratchDir dir;
   kittest::Run limited;
   limited.beforeExec = kittest::LimitResource(RLIMIT_FSIZE, 0);

@@ -81,6 +81,10 @@ TEST(GuardStandardDescriptors, FillsEveryClosedSlotSoThatItStillFails) {
 
 // With no descriptor above 2 left, the slot is still filled, so that no file lands on it.
 TEST(GuardStandardDescriptors, FillsASlotWhenNoOtherDescriptorIsLeft) {
+  const char* valgrind = std::getenv("KITTEST_VALGRIND");
+  if (valgrind != nullptr && *valgrind != '\0') {
+    GTEST_SKIP() << "valgrind keeps descriptors of its own and refuses so low a limit";
+  }
   EXPECT_EQ(GuardInChild({0}, 3), 0);
   EXPECT_EQ(GuardInChild({1}, 3), 0);
 }

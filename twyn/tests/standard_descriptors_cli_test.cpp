@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // twyn started with standard descriptors closed, or with few descriptors left to open.
+#include <algorithm>
 #include <cerrno>
 #include <initializer_list>
 #include <string>
@@ -89,7 +90,6 @@ kittest::Run Closing(std::vector<int> closed, bool limited = false) {
 // otherwise what twyn was given: also when the reader could not start and twyn put its
 // copies of a closed one back.
 TEST(TwynStandardDescriptors, ClosedOnesStayClosedForTheCommand) {
-  if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind itself needs the standard descriptors";
   enum class Capture { kInForce, kNoPipe, kNoReader };
   const struct {
     std::vector<int> closed;
@@ -109,6 +109,9 @@ TEST(TwynStandardDescriptors, ClosedOnesStayClosedForTheCommand) {
     SCOPED_TRACE(testing::PrintToString(c.closed) + " capture " +
                  std::to_string(static_cast<int>(c.capture)));
     if (c.capture == Capture::kNoReader && !kittest::PreloadWorks()) continue;
+    // valgrind needs its standard error and more descriptors than the limit leaves.
+    const bool closesErr = std::find(c.closed.begin(), c.closed.end(), 2) != c.closed.end();
+    if ((closesErr || c.capture == Capture::kNoPipe) && kittest::UnderValgrind()) continue;
     const kittest::Tool twyn(TWYN_PATH);
     kittest::Run run = Closing(c.closed, c.capture == Capture::kNoPipe);
     if (c.capture == Capture::kNoReader) {
