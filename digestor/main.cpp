@@ -7,11 +7,11 @@
 #include "standard_output.hpp"
 #include "template_mode.hpp"
 #include "tool/exit.hpp"
-#include "tool/standard_descriptors.hpp"
+#include "tool/start.hpp"
 
 int main(int argc, char** argv) {
   using namespace digestor;
-  tool::GuardStandardDescriptors();  // before any file is opened
+  tool::StartProgram();  // before any file is opened
   StartStandardOutput();
   const CommandLine line = ParseCommandLine(argc, argv);
   if (line.code != tool::kGoOn) return line.code;

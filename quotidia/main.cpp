@@ -7,12 +7,12 @@
 #include "standard_output.hpp"
 #include "today.hpp"
 #include "tool/exit.hpp"
-#include "tool/standard_descriptors.hpp"
 #include "tool/say.hpp"
+#include "tool/start.hpp"
 
 int main(int argc, char** argv) {
   using namespace quotidia;
-  tool::GuardStandardDescriptors();  // before any file is opened
+  tool::StartProgram();  // before any file is opened
   StartStandardOutput();
   tool::Say(messages::kBanner, messages::kVersion);
 

@@ -10,11 +10,11 @@
 #include "setup_capture.hpp"
 #include "tool/exit.hpp"
 #include "tool/output.hpp"
-#include "tool/standard_descriptors.hpp"
+#include "tool/start.hpp"
 
 int main(int argc, char** argv) {
   using namespace twyn;
-  tool::GuardStandardDescriptors();
+  tool::StartProgram();
   Arguments args;
   if (const int code = ParseCommandLine(argc, argv, args); code != tool::kGoOn) return code;
   // The command inherits the dispositions twyn was started with, so note them first.

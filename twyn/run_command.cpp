@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 
 #include "exit_codes.hpp"
+#include "tool/file_size_signal.hpp"
+#include "tool/standard_descriptors.hpp"
 
 extern char** environ;
 
@@ -40,6 +42,15 @@ sigset_t WaitedSignals() {
   return set;
 }
 
+// A descriptor among 0 to 2 that was closed when twyn started is closed for the command too,
+// as it would be under the shell alone: the guard's filler is close-on-exec, but a copy of it
+// that was put back on 1 or 2 with dup2 (capture given up) is not.
+void CloseFillers(posix_spawn_file_actions_t& actions) {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (tool::HoldsClosedFiller(fd)) posix_spawn_file_actions_addclose(&actions, fd);
+  }
+}
+
 }  // namespace
 
 InitialSignals TakeOverSignals() {
@@ -68,17 +79,22 @@ CommandRun StartCommand(const std::string& commandLine, const InitialSignals& in
   AddDefault(defaults, SIGPIPE, initial.brokenPipe);
   AddDefault(defaults, SIGINT, initial.interrupt);
   AddDefault(defaults, SIGQUIT, initial.quit);
+  if (!tool::FileSizeSignalIgnoredAtStart()) sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &initial.mask);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  CloseFillers(actions);
 
   char shell[] = "sh";
   char runOne[] = "-c";
   char* argv[] = {shell, runOne, const_cast<char*>(commandLine.c_str()), nullptr};
   CommandRun run;
-  if (posix_spawn(&run.pid, "/bin/sh", nullptr, &attributes, argv, environ) != 0) run.pid = -1;
+  if (posix_spawn(&run.pid, "/bin/sh", &actions, &attributes, argv, environ) != 0) run.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   return run;
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "closed_stdout.hpp"
+#include "resource_limits.hpp"
 #include "tool.hpp"
 
 namespace {
@@ -213,6 +214,19 @@ TEST(Quotidia, OutputThatCannotBeWrittenIsNoSuccess) {
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exitCode, 210);
   EXPECT_EQ(r.err, kBanner + "QUOTIDIA: Cannot write standard output: Broken pipe\a\n");
+
+  // A file-size limit (ulimit -f) that leaves no room: a write error, not death by SIGXFSZ.
+  // (valgrind writes files of its own at start, which such a limit refuses.)
+  if (kittest::UnderValgrind()) return;
+  const kittest::ScratchDir dir;
+  kittest::Run limited;
+  limited.beforeExec = kittest::LimitResource(RLIMIT_FSIZE, 0);
+  limited.stdoutPath = dir / "out";
+  r = Quotidia({"4711", "1", "2", "95"}, std::nullopt, limited);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, 210);
+  EXPECT_EQ(r.err, kBanner + "QUOTIDIA: Cannot write standard output: File too large\a\n");
+  EXPECT_EQ(kittest::ReadFile(dir / "out"), "");
 }
 
 // Started with standard descriptors closed: a standard output closed at start is still no

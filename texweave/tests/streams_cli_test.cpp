@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -45,6 +46,44 @@ TEST(StandardOutput, AFailedWriteEndsWith248AfterTheOutputFileIsFinished) {
     EXPECT_EQ(o.code, 248) << c.name;
     EXPECT_EQ(o.err, Totals("3", "2", "3") + kStdoutError) << c.name;
     EXPECT_EQ(o.file, kFile) << c.name;
+  }
+}
+
+// Under a file-size limit (ulimit -f) a write past it fails like any other, on the output
+// file and on a standard output that is a file: 248, never death by SIGXFSZ.
+TEST(StandardOutput, AWritePastTheFileSizeLimitEndsWith248) {
+  const std::string line = "a line with an a in it\n";  // 23 bytes, and twice that traced
+  const struct {
+    const char* name;
+    int lines;
+    bool traced;
+    std::string err;
+    std::size_t fileSize;
+  } cases[] = {
+      {"output file", 1000, false, "ERROR: Write error on the output file \"out\"\a\a\n\n", 4096},
+      {"standard output", 100, true, Totals("300", "100", "100") + kStdoutError,
+       100 * line.size()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texweave tw;
+    tw.dir().Write("ch", kChanges);
+    std::string input;
+    for (int i = 0; i < c.lines; ++i) input += line;
+    tw.dir().Write("in", input);
+    kittest::Run run;
+    run.beforeExec = kittest::LimitResource(RLIMIT_FSIZE, 4096);
+    run.stdoutPath = tw.dir() / "screen";
+    if (c.traced) run.env = {{"TEXWEAVE_DEBUG", ""}};
+    const Outcome o = tw.RunWith({"ch", "in", "out"}, run);
+    EXPECT_EQ(o.signal, 0);
+    EXPECT_EQ(o.code, 248);
+    EXPECT_EQ(o.err, c.err);
+    ASSERT_TRUE(o.file);
+    EXPECT_EQ(o.file->size(), c.fileSize);
+    if (c.traced) {
+      EXPECT_EQ(kittest::ReadFile(tw.dir() / "screen").size(), 4096u);
+    }
   }
 }
 
@@ -96,6 +135,43 @@ TEST(StandardDescriptors, ClosedAtStartNeverBecomeTheOutputFile) {
     EXPECT_EQ(o.out, c.out) << c.name;
     EXPECT_EQ(o.err, c.err) << c.name;
     EXPECT_EQ(o.file, kFile) << c.name;
+  }
+}
+
+// A standard descriptor closed at start cannot be opened by any name for it, as changes
+// file, input or output file: each fails with its own message, never read as an empty file
+// or written into nothing.
+TEST(StandardDescriptors, ANameForAClosedOneCannotBeOpened) {
+  const struct {
+    int closed;
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {0, {"/dev/stdin", "in", "out"}, 253,
+       "ERROR: Can't open the definition file \"/dev/stdin\"\a\n"},
+      {0, {"ch", "/dev/fd/0", "out"}, 254, "ERROR: Can open the input file \"/dev/fd/0\"\a\a\n\n"},
+      {0, {"ch", "link", "out"}, 254, "ERROR: Can open the input file \"link\"\a\a\n\n"},
+      {1, {"ch", "in", "/dev/stdout"}, 254,
+       "ERROR: Can open the output file \"/dev/stdout\"\a\a\n\n"},
+      {1, {"ch", "in", "/proc/thread-self/fd/1"}, 254,
+       "ERROR: Can open the output file \"/proc/thread-self/fd/1\"\a\a\n\n"},
+      {2, {"ch", "in", "/proc/self/fd/2"}, 254, "(no banner) "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+    if (c.closed == 2 && kittest::UnderValgrind()) continue;  // valgrind needs standard error
+    Texweave tw;
+    tw.dir().Write("ch", kChanges);
+    tw.dir().Write("in", kInput);
+    ASSERT_EQ(symlink("/dev/stdin", (tw.dir() / "link").c_str()), 0);
+    kittest::Run run;
+    run.beforeExec = [fd = c.closed] { close(fd); };
+    const Outcome o = tw.RunWith(c.args, run);
+    EXPECT_EQ(o.code, c.code);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_FALSE(o.file);
   }
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // twyn started with standard descriptors closed, or with few descriptors left to open.
+#include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -53,6 +56,87 @@ TEST(TwynStandardDescriptors, AClosedStandardInputIsNotTheLog) {
   const auto result = twyn.Run({"log", "echo first; read line; echo \"read $?\""}, run);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(ReadFile(twyn.dir() / "log"), "first\nread 1\n");
+}
+
+// A command line that tells which of the shell's descriptors 0 to 2 are open by its exit
+// code: 10, plus 1, 2 and 4 for 0, 1 and 2 open. (It opens nothing: under the descriptor
+// limit below a redirection would fail.)
+const char kTellOpenOnes[] =
+    "s=10; for n in 0 1 2; do [ -e /proc/$$/fd/$n ] && s=$((s + (1 << n))); done; exit $s";
+
+// The exit code of kTellOpenOnes with the descriptors in `open` open.
+int OpenOnesCode(std::initializer_list<int> open) {
+  int code = 10;
+  for (int fd : open) code += 1 << fd;
+  return code;
+}
+
+// In the child before exec: closes `closed`; for `limited`, also leaves room for handles 0
+// to 2 and one more, so that the capture pipe cannot be made.
+kittest::Run Closing(std::vector<int> closed, bool limited = false) {
+  kittest::Run run;
+  run.beforeExec = [closed, limited] {
+    for (int fd : closed) close(fd);
+    if (!limited) return;
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    const rlimit limit{4, 4};
+    setrlimit(RLIMIT_NOFILE, &limit);
+  };
+  return run;
+}
+
+// What twyn put in a closed slot is twyn's own: the command finds the descriptor closed, as
+// under /bin/sh alone. Handles 1 and 2 are the capture pipe while capture is in force, and
+// otherwise what twyn was given: also when the reader could not start and twyn put its
+// copies of a closed one back.
+TEST(TwynStandardDescriptors, ClosedOnesStayClosedForTheCommand) {
+  enum class Capture { kInForce, kNoPipe, kNoReader };
+  const struct {
+    std::vector<int> closed;
+    Capture capture;
+    int code;
+  } cases[] = {
+      {{0}, Capture::kInForce, OpenOnesCode({1, 2})},
+      {{1}, Capture::kInForce, OpenOnesCode({0, 1, 2})},
+      {{0, 1, 2}, Capture::kInForce, OpenOnesCode({1, 2})},
+      {{0}, Capture::kNoPipe, OpenOnesCode({1, 2})},
+      {{1, 2}, Capture::kNoPipe, OpenOnesCode({0})},
+      {{1}, Capture::kNoReader, OpenOnesCode({0, 2})},
+      {{2}, Capture::kNoReader, OpenOnesCode({0, 1})},
+      {{0, 1, 2}, Capture::kNoReader, OpenOnesCode({})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.closed) + " capture " +
+                 std::to_string(static_cast<int>(c.capture)));
+    if (c.capture == Capture::kNoReader && !kittest::PreloadWorks()) continue;
+    // valgrind needs its standard error and more descriptors than the limit leaves.
+    const bool closesErr = std::find(c.closed.begin(), c.closed.end(), 2) != c.closed.end();
+    if ((closesErr || c.capture == Capture::kNoPipe) && kittest::UnderValgrind()) continue;
+    const kittest::Tool twyn(TWYN_PATH);
+    kittest::Run run = Closing(c.closed, c.capture == Capture::kNoPipe);
+    if (c.capture == Capture::kNoReader) {
+      run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_FAIL_THREAD", "1"}};
+    }
+    EXPECT_EQ(twyn.Run({"log", kTellOpenOnes}, run).exitCode, c.code);
+    if (c.capture == Capture::kInForce) continue;
+    const kittest::Tool shell("/bin/sh");  // the same without twyn
+    EXPECT_EQ(shell.Run({"-c", kTellOpenOnes}, Closing(c.closed, true)).exitCode, c.code);
+  }
+}
+
+// A name for twyn's closed standard input cannot be opened as the log: it reaches the
+// filler, not a file. The command's output is still shown.
+TEST(TwynStandardDescriptors, ANameForAClosedStandardInputIsNoLog) {
+  for (const std::string name : {"/dev/stdin", "/proc/self/fd/0", "link"}) {
+    SCOPED_TRACE(name);
+    const kittest::Tool twyn(TWYN_PATH);
+    ASSERT_EQ(symlink("/dev/fd/0", (twyn.dir() / "link").c_str()), 0);
+    const auto result = twyn.Run({name, "echo hi; exit 4"}, Closing({0}));
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "TWYN.EXE: Could not open \"" + name +
+                              "\", reason = No such device or address.\nhi\n");
+  }
 }
 
 // Under a low descriptor limit capture set-up fails at the step that really runs out, in

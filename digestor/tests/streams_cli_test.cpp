@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// DIGESTOR's streams: under a file-size limit, and closed at start while a name for one of
+// them is given as the input file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <unistd.h>
+
+#include "digestor_reference.hpp"
+#include "resource_limits.hpp"
+#include "scratch_dir.hpp"
+
+namespace digestor_test {
+namespace {
+
+// Under a file-size limit (ulimit -f) a standard output that is a file stops at the limit:
+// a write error (74), never death by SIGXFSZ.
+TEST(DigestorStreams, AWritePastTheFileSizeLimitEndsWith74) {
+  kittest::ScratchDir dir;
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += std::to_string(i) + "\n";
+  const std::string list = dir.Write("list", lines);
+  kittest::Run run;
+  run.beforeExec = kittest::LimitResource(RLIMIT_FSIZE, 4096);
+  run.stdoutPath = dir / "out";
+  const auto r = Digestor({"@" + list, "[$P1]"}, std::nullopt, run);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, 74);
+  EXPECT_EQ(r.err, "ERROR: Cannot write standard output: File too large\a\a\n");
+  EXPECT_EQ(kittest::ReadFile(dir / "out").size(), 4096u);
+}
+
+// A standard descriptor closed at start cannot be opened by any name for it: the input file
+// cannot be opened (82), never read as an empty file.
+TEST(DigestorStreams, ANameForAClosedStandardDescriptorIsNoInputFile) {
+  kittest::ScratchDir dir;
+  const std::string link = dir / "link";
+  ASSERT_EQ(symlink("/dev/stdin", link.c_str()), 0);
+  const struct {
+    int closed;
+    std::string name;
+  } cases[] = {
+      {0, "/dev/stdin"},
+      {0, "/dev/fd/0"},
+      {0, "/proc/self/fd/0"},
+      {0, "/proc/thread-self/fd/0"},
+      {0, link},
+      {1, "/dev/stdout"},
+      {1, "/proc/self/fd/1"},
+      {2, "/dev/stderr"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.closed == 2 && kittest::UnderValgrind()) continue;  // valgrind needs standard error
+    kittest::Run run;
+    run.beforeExec = [fd = c.closed] { close(fd); };
+    const auto r = Digestor({"@" + c.name, "[$P1]"}, std::nullopt, run);
+    EXPECT_EQ(r.exitCode, 82);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              c.closed == 2 ? "" : "ERROR: Can open the input file \"" + c.name + "\"\a\a\n\n");
+  }
+}
+
+// The same through the process's own number, which only the process knows: a shell that
+// becomes digestor names it.
+TEST(DigestorStreams, TheProcessNumberNameForAClosedStandardInputIsNoInputFile) {
+  kittest::Run run;
+  run.args = {"-c", "exec \"$DIGESTOR\" \"@/proc/$$/fd/0\" '[$P1]'"};
+  run.env = {{"DIGESTOR", DIGESTOR_PATH}};
+  run.beforeExec = [] { close(0); };
+  const auto r = kittest::RunProgram("/bin/sh", run);
+  EXPECT_EQ(r.exitCode, 82);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.starts_with("ERROR: Can open the input file \"/proc/")) << r.err;
+  EXPECT_TRUE(r.err.ends_with("/fd/0\"\a\a\n\n")) << r.err;
+}
+
+}  // namespace
+}  // namespace digestor_test
