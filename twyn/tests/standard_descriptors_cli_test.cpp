@@ -124,18 +124,31 @@ TEST(TwynStandardDescriptors, ClosedOnesStayClosedForTheCommand) {
   }
 }
 
-// A name for twyn's closed standard input cannot be opened as the log: it reaches the
-// filler, not a file. The command's output is still shown.
-TEST(TwynStandardDescriptors, ANameForAClosedStandardInputIsNoLog) {
-  for (const std::string name : {"/dev/stdin", "/proc/self/fd/0", "link"}) {
+// A name for one of twyn's closed standard descriptors cannot be opened as the log: it
+// reaches the filler, not a file, and never the capture pipe. The command's output is still
+// shown where standard error is open.
+TEST(TwynStandardDescriptors, ANameForAClosedStandardDescriptorIsNoLog) {
+  const struct {
+    int closed;
+    const char* name;
+  } cases[] = {
+      {0, "/dev/stdin"},  {0, "/proc/self/fd/0"}, {0, "link0"},
+      {1, "/dev/stdout"}, {1, "/dev/fd/1"},       {1, "link1"},
+      {2, "/dev/stderr"}, {2, "/proc/self/fd/2"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.name;
     SCOPED_TRACE(name);
+    if (c.closed == 2 && kittest::UnderValgrind()) continue;  // valgrind needs its stderr
     const kittest::Tool twyn(TWYN_PATH);
-    ASSERT_EQ(symlink("/dev/fd/0", (twyn.dir() / "link").c_str()), 0);
-    const auto result = twyn.Run({name, "echo hi; exit 4"}, Closing({0}));
+    ASSERT_EQ(symlink("/dev/fd/0", (twyn.dir() / "link0").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/fd/1", (twyn.dir() / "link1").c_str()), 0);
+    const auto result = twyn.Run({name, "echo hi; exit 4"}, Closing({c.closed}));
     EXPECT_EQ(result.exitCode, 4);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "TWYN.EXE: Could not open \"" + name +
-                              "\", reason = No such device or address.\nhi\n");
+    EXPECT_EQ(result.err, c.closed == 2 ? ""
+                                        : "TWYN.EXE: Could not open \"" + name +
+                                              "\", reason = No such device or address.\nhi\n");
   }
 }
 
