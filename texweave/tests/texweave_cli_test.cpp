@@ -71,16 +71,17 @@ TEST(LineLoop, BlankLineRemovalDropsLinesThatAreWhiteSpaceOnly) {
   EXPECT_EQ(o.file, "a\nb\n");  // "x" became blank through a change and is dropped too
 }
 
-TEST(LineLoop, HandlesLongLinesAsPiecesOfAThousandCharacters) {
+TEST(LineLoop, ChangesAndWritesEveryLineWholeWhateverItsLength) {
   Texweave tw;
   const std::string a999(999, 'a');
   const std::string c1000(1000, 'c');
-  const Outcome o = tw.Run("$DefineTextChange /q/ /Q/\n",
-                           std::string(1500, 'z') + "\n" + c1000 + "\n" + a999 + "\n");
+  // "qr" across where a read of 1000 characters would have cut the first line.
+  const std::string z1500 = std::string(999, 'z') + "qr" + std::string(499, 'z');
+  const Outcome o = tw.Run("$DefineTextChange /qr/ /QR/\n", z1500 + "\n" + c1000 + "\n" + a999 + "\n");
   EXPECT_EQ(o.code, 0);
-  EXPECT_EQ(o.file, std::string(1000, 'z') + "\n" + std::string(500, 'z') + "\n" + c1000 +
-                        "\n\n" + a999 + "\n");
-  EXPECT_EQ(o.err, Totals("0", "5", "5"));
+  EXPECT_EQ(o.file, std::string(999, 'z') + "QR" + std::string(499, 'z') + "\n" + c1000 + "\n" +
+                        a999 + "\n");
+  EXPECT_EQ(o.err, Totals("1", "3", "3"));
 }
 
 TEST(LineLoop, PassesNulBytesThrough) {
