@@ -300,31 +300,6 @@ RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line) {
   return PlanOnePass(line) ? Rewrite::kWritten : Rewrite::kApplyNext;
 }
 
-RuleSet::Rewrite RuleSet::RewriteLongLine(std::string_view line) {
-  // Occurrences are kept for one pass while they stand far enough apart; from the first one
-  // past that, only each rule's first.
-  const std::size_t limit = line.size() / kBytesPerFound;
-  matcher_.ScanWithRoom(line, [this, limit](std::size_t start, std::uint32_t rule) {
-    if (!foundQueued_) {
-      if (found_.size() < limit) {
-        found_.push_back({start, rule});
-        return;
-      }
-      NewQueue();
-      for (const Found& found : found_) Take(found.rule, found.start);
-      found_ = std::vector<Found>();
-      foundQueued_ = true;
-    }
-    Take(rule, start);
-  });
-  if (foundQueued_) return Rewrite::kApplyNext;
-  if (!blankRules_.empty()) {
-    return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyNext;
-  }
-  if (found_.empty()) return Rewrite::kUntouched;
-  return PlanOnePass(line) ? Rewrite::kWritten : Rewrite::kApplyNext;
-}
-
 // Unless a rule's To text forms a later rule's From text, the line the plain loop leaves is
 // the line with some of the occurrences found replaced: each rule in turn takes, left to
 // right, those of its occurrences that overlap neither its own taken before nor any taken by
@@ -498,27 +473,6 @@ void RuleSet::ApplyFound(std::string& line, RuleObserver* observer) {
   ApplyQueued(line, observer);
 }
 
-void RuleSet::ApplyRuleByRule(std::string& line, Handle first, RuleObserver* observer) {
-  auto text = textRules_.begin() + static_cast<std::ptrdiff_t>(RankFrom(first));
-  auto blank = std::lower_bound(blankRules_.begin(), blankRules_.end(), first);
-  while (text != textRules_.end() || blank != blankRules_.end()) {
-    if (blank != blankRules_.end() && (text == textRules_.end() || *blank < *text)) {
-      const Rule& rule = slots_[*blank++].rule;
-      if (!IsBlank(line)) continue;
-      line.assign(rule.to).push_back('\n');
-      if (observer != nullptr) observer->FilledBlank(rule);
-      continue;
-    }
-    const Rule& rule = slots_[*text++].rule;
-    std::size_t insertedBegin = 0;
-    std::size_t insertedEnd = 0;
-    const std::size_t count = Replace(line, rule.from, rule.to, 0, insertedBegin, insertedEnd);
-    if (count == 0) continue;
-    if (rule.useCount != nullptr) *rule.useCount += static_cast<std::int64_t>(count);
-    if (observer != nullptr) observer->Replaced(rule, line);
-  }
-}
-
 void RuleSet::Apply(std::string& line, RuleObserver* observer) {
   if (live_ == 0) return;
   NewQueue();
@@ -533,9 +487,9 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
   Handle minRule = 0;     // every rule before it has had its turn
   std::size_t rank = 0;   // the place in textRules_ of the first text rule from minRule on
   // The checks and scans after the changes may cost what the plain loop would have spent on
-  // the rules that were skipped, and one more scan of the line; past that, the rest of the
-  // line is taken rule by rule.
-  std::uint64_t budget = kScanWeight * line.size();
+  // the rules that were skipped, one more scan of the line and a few calls; past that, the
+  // rest of the line is taken rule by rule.
+  std::uint64_t budget = kScanWeight * line.size() + kFreeCalls * kCallCost;
   std::uint64_t spent = 0;
   const auto afford = [&](std::uint64_t cost) {
     spent += cost;
@@ -552,7 +506,7 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
       // A new line: what follows is found by a scan of it.
       minRule = blank + 1;
       rank = RankFrom(minRule);
-      if (!afford(kScanWeight * line.size())) return ApplyRuleByRule(line, minRule, observer);
+      if (!afford(kScanWeight * line.size() + kCallCost)) return ApplyRuleByRule(line, minRule, observer);
       NewQueue();
       Queue(line, 0, line.size(), 0, line.size(), minRule);
       scanned = true;
@@ -561,7 +515,7 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
     std::pop_heap(queue_.begin(), queue_.end(), std::greater<>());
     queue_.pop_back();
     minRule = next + 1;
-    budget += static_cast<std::uint64_t>(rank_[next] - rank) * line.size();  // the rules skipped
+    budget += static_cast<std::uint64_t>(rank_[next] - rank) * (line.size() + kCallCost);  // skipped
     rank = rank_[next] + 1;
     const Rule& rule = slots_[next].rule;
     std::size_t insertedBegin = 0;
@@ -582,7 +536,7 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
         const std::string_view text = slots_[later].rule.from;
         const std::size_t begin = insertedBegin >= text.size() ? insertedBegin - text.size() + 1 : 0;
         const std::size_t end = std::min(line.size(), insertedEnd + text.size() - 1);
-        if (!afford(end - begin)) return ApplyRuleByRule(line, minRule, observer);
+        if (!afford(end - begin + kCallCost)) return ApplyRuleByRule(line, minRule, observer);
         if (FindText(std::string_view(line).substr(begin, end - begin), text, 0) != std::string_view::npos) {
           Take(later, 0);
         }
@@ -605,7 +559,7 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
     while (end < rightmost && end > 0 && joined(end)) ++end;
     // One inserted text that nothing reaches across: only a later From text within it counts.
     if (count == 1 && begin == insertedBegin && end == insertedEnd && !ToHoldsLater(next)) continue;
-    if (!afford(kScanWeight * (end - begin))) return ApplyRuleByRule(line, minRule, observer);
+    if (!afford(kScanWeight * (end - begin) + kCallCost)) return ApplyRuleByRule(line, minRule, observer);
     Queue(line, begin, end, insertedBegin, insertedEnd, minRule);
   }
 }

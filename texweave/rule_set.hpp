@@ -112,8 +112,11 @@ class RuleSet {
   // Past this length, a line's scan keeps at most one occurrence per kBytesPerFound bytes.
   static constexpr std::size_t kLongLine = std::size_t{1} << 16;
   static constexpr std::size_t kBytesPerFound = 16;
-  // What a scan of a byte costs, against a plain search of it.
+  // What a scan of a byte costs, against a plain search of it, and what a search or a scan
+  // costs whatever its length, in bytes searched.
   static constexpr std::uint64_t kScanWeight = 2;
+  static constexpr std::uint64_t kCallCost = 64;
+  static constexpr std::uint64_t kFreeCalls = 16;
 
   // RewriteLine, for a line longer than kLongLine.
   Rewrite RewriteLongLine(std::string_view line);
