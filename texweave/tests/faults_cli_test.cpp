@@ -96,6 +96,22 @@ TEST(Faults, AVeryLongLineIsChangedAndWrittenWholeOnce) {
   EXPECT_EQ(o.err, Totals(kittest::UnderValgrind() ? "1,048,576" : "16,777,216", "1", "1"));
 }
 
+TEST(Faults, ALineTooLongToHoldEndsWith255) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind needs more address space than the limit leaves";
+  // A line of 24 MiB on 16 MiB of address space.
+  Texweave tw;
+  tw.dir().Write("ch", kAtoB);
+  tw.dir().Write("in", "a\n" + std::string(std::size_t{24} << 20, 'a') + "\n");
+  const Outcome o = tw.RunWithAddressLimit(16u << 20);
+  EXPECT_EQ(o.code, 255);
+  EXPECT_EQ(o.signal, 0);
+  EXPECT_EQ(o.err, "ERROR: Not enough memory to go on\a\a\n\n");
+#endif
+}
+
 TEST(Faults, AHundredThousandDefinitionsAndRepeatedRedefinitions) {
   std::string changes;
   for (int i = 0; i < 100000; ++i) {
