@@ -57,10 +57,10 @@ for c in "${cases[@]}"; do
   fi
 done
 for m in "${memory[@]}"; do
-  set -- $m
-  "$texweave" "$1.txt" "$2.in" "$2.out" >/dev/null 2>&1
-  python3 "$here/rule_by_rule.py" "$1.txt" "$2.in" "$2.ref"
-  cmp "$2.out" "$2.ref"
+  read -r rules line <<<"$m"
+  "$texweave" "$rules.txt" "$line.in" "$line.out" >/dev/null 2>&1
+  python3 "$here/rule_by_rule.py" "$rules.txt" "$line.in" "$line.ref"
+  cmp "$line.out" "$line.ref"
 done
 echo "outputs of texweave and the Python loop: identical"
 
@@ -89,17 +89,17 @@ echo
 echo "peak memory on one line of 16 MB"
 heads=""
 [ -n "$baseline" ] && heads="$(printf ' %14s %10s' "baseline KiB" "/ line")"
-printf '%-16s %10s %12s %10s%s\n' case "line MB" "peak KiB" "/ line" "$heads"
+printf '%-20s %10s %12s %10s%s\n' case "line MB" "peak KiB" "/ line" "$heads"
 for m in "${memory[@]}"; do
-  set -- $m
-  length="$(wc -c < "$2.in")"
-  peak="$(bench_peak_kib "'$texweave' $1.txt $2.in $2.out")"
+  read -r rules line <<<"$m"
+  length="$(wc -c < "$line.in")"
+  peak="$(bench_peak_kib "'$texweave' $rules.txt $line.in $line.out")"
   row=""
   if [ -n "$baseline" ]; then
-    base="$(bench_peak_kib "'$baseline' $1.txt $2.in $2.base")"
+    base="$(bench_peak_kib "'$baseline' $rules.txt $line.in $line.base")"
     row="$(printf ' %14s %10s' "$base" "$(per_line "$base" "$length")")"
   fi
-  printf '%-16s %10s %12s %10s%s\n' "$1 on $2" "$(megabytes "$length")" "$peak" \
+  printf '%-20s %10s %12s %10s%s\n' "$rules on $line" "$(megabytes "$length")" "$peak" \
     "$(per_line "$peak" "$length")" "$row"
 done
 echo "target: peak under 16 times the line (and the fixed tables, a few MB)"
