@@ -38,11 +38,12 @@ TEST(Directives, AreRecognisedOnlyAtTheStartOfALineAndCaseSensitive) {
 }
 
 // A directive word deep in a long line is text, wherever a read of 1000 characters would have
-// cut the line; a directive line of any length is carried out.
+// cut the line; a directive line of any length is carried out: the last line is filled in
+// as the stopped changes fill it.
 TEST(Directives, AreRecognisedOnlyAtTheStartOfAWholeLine) {
   Texweave tw;
   const std::string x1000(1000, 'x');
-  const Outcome o = tw.Run("$DefineTextChange /a/ /b/\n",
+  const Outcome o = tw.Run("$DefineTextChange /none/ /such/\n",
                            x1000 + "$StopTextChanges\n" +
                            x1000 + "<$Level+>\n"
                            "$StopTextChanges" + x1000 + "\n"
