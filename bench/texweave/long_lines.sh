@@ -48,8 +48,10 @@ for c in "${cases[@]}"; do
   "$texweave" "$c.txt" "$c.in" "$c.out" >/dev/null 2>&1
   python3 "$here/rule_by_rule.py" "$c.txt" "$c.in" "$c.ref"
   cmp "$c.out" "$c.ref"
-  args+=("tw-$c" "'$texweave' $c.txt $c.in $c.out")
+  # The Python loop first: the two builds then both follow a run of the same case, not the
+  # release of a larger one's memory.
   args+=("py-$c" "python3 '$here/rule_by_rule.py' $c.txt $c.in $c.ref")
+  args+=("tw-$c" "'$texweave' $c.txt $c.in $c.out")
   if [ -n "$baseline" ]; then
     "$baseline" "$c.txt" "$c.in" "$c.base" >/dev/null 2>&1 || true
     verdict[$c]="$(cmp -s "$c.out" "$c.base" && echo same || echo differs)"
