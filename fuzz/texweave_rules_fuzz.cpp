@@ -3,8 +3,9 @@
 // the same line and the same use counts. The input is a run of steps, as a changes file and
 // in-line definitions make them: rules appended at the end, removed anywhere, given a new To
 // text, and lines applied in between, with the matcher compacted on every removal, now and
-// then, or never. Lists grow past a hundred rules, and From texts are long enough for every
-// table of the matcher.
+// then, or never. Lists grow past a hundred rules, From texts are long enough for every
+// table of the matcher, and some lines are long enough for the scan that keeps fewer
+// occurrences.
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -70,7 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (step < 0xBC) {
       set.Settle();
     } else {
-      const std::string line = Small(input, 200) + "\n";
+      std::string line = Small(input, 200);
+      // Now and then the text again and again, past the length from which the rule set's scan
+      // keeps fewer occurrences.
+      if ((step & 6) == 6 && !line.empty()) {
+        const std::string piece = line;
+        while (line.size() <= (std::size_t{1} << 16)) line += piece;
+      }
+      line += "\n";
       std::string expected = line;
       std::vector<std::int64_t> grown(live.size(), 0);
       for (std::size_t i = 0; i < live.size(); ++i) {

@@ -14,14 +14,18 @@
 namespace texweave {
 namespace {
 
+// The buffer that the first token of a line is read into: a word of more than 1000
+// characters does not fit, and is not the keyword.
+constexpr std::size_t kKeywordBuffer = 1001;
+
 // One line of the changes file: kGoOn when it is blank, a comment or a good definition.
-int LoadLine(std::string_view piece, int lineNumber, const char* path, ChangeList& list) {
+int LoadLine(std::string_view whole, int lineNumber, const char* path, ChangeList& list) {
   const kit::ParseSets sets;
-  const std::string_view line = piece.substr(0, kit::TrimmedLength(sets, piece, ";;"));
+  const std::string_view line = whole.substr(0, kit::TrimmedLength(sets, whole, ";;"));
   std::size_t pos = kit::SkipWhiteSpace(sets, line);
   if (pos >= line.size() || line[pos] == ';') return tool::kGoOn;
 
-  std::array<char, kMaxPiece + 1> keyword{};
+  std::array<char, kKeywordBuffer> keyword{};
   std::size_t length = 0;
   kit::NextToken(sets, line, pos, keyword, length);
   if (std::string_view(keyword.data(), length) != text::kDefineKeyword) {
@@ -41,11 +45,11 @@ int LoadLine(std::string_view piece, int lineNumber, const char* path, ChangeLis
 }  // namespace
 
 int LoadChangesFile(LineReader& reader, const char* path, ChangeList& list) {
-  std::string piece;
+  std::string_view line;
   int lineNumber = 0;
   int result = tool::kGoOn;
-  while (result == tool::kGoOn && reader.Next(piece)) {
-    result = LoadLine(piece, ++lineNumber, path, list);
+  while (result == tool::kGoOn && reader.Next(line)) {
+    result = LoadLine(line, ++lineNumber, path, list);
   }
   if (result == tool::kGoOn && reader.Failed()) {
     tool::Say(text::kReadErrorChanges, path);

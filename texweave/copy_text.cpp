@@ -55,9 +55,9 @@ std::size_t TrimLine(std::string& line) {
   return first;
 }
 
-// Where the first byte that is not white space stands in `piece`, which holds one before
-// its last byte and, from the read block, kCopyBlock bytes readable behind it.
-std::size_t FirstNotWhite(std::string_view piece) {
+// Where the first byte that is not white space stands in `input`, which holds one before
+// its last byte and, from the reader, kCopyBlock bytes readable behind it.
+std::size_t FirstNotWhite(std::string_view input) {
   std::size_t first = 0;
 #if defined(__SSE2__)
   // Sixteen bytes at a time: the white space that indents a line is often longer than the
@@ -67,7 +67,7 @@ std::size_t FirstNotWhite(std::string_view piece) {
   const __m128i newline = _mm_set1_epi8('\n');
   const __m128i ret = _mm_set1_epi8('\r');
   for (;; first += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + first));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input.data() + first));
     const __m128i white =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)),
                      _mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, ret)));
@@ -75,18 +75,18 @@ std::size_t FirstNotWhite(std::string_view piece) {
     if (other != 0) return first + static_cast<std::size_t>(std::countr_zero(other));
   }
 #else
-  while (IsWhite(piece[first])) ++first;
+  while (IsWhite(input[first])) ++first;
   return first;
 #endif
 }
 
-// Whether `piece`, from the read block, is a whole line that the loop would write as it
+// Whether `input`, from the reader, is a line that the loop would write as it
 // stands unless a change touches it: it ends with its newline and no white space before it,
 // and it cannot be a directive, which begins with "<" or "$" after its leading white space.
-bool PlainLine(std::string_view piece) {
-  const std::size_t n = piece.size();
-  if (n < 2 || piece[n - 1] != '\n' || IsWhite(piece[n - 2])) return false;
-  const char first = piece[FirstNotWhite(piece)];
+bool PlainLine(std::string_view input) {
+  const std::size_t n = input.size();
+  if (n < 2 || input[n - 1] != '\n' || IsWhite(input[n - 2])) return false;
+  const char first = input[FirstNotWhite(input)];
   return first != '<' && first != '$';
 }
 
@@ -103,21 +103,21 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes,
   ChangeEngine engine;
   DebugTrace trace;
   std::string line;
-  std::string_view piece;
-  while (reader.Next(piece)) {
+  std::string_view input;
+  while (reader.Next(input)) {
     ++counts.read;
-    // Most lines are plain: they go from the read block to the output as they are, or
+    // Most lines are plain: they go from the reader to the output as they are, or
     // rewritten in one pass, or, where the rules found can form further From texts, are
     // changed rule by rule from what the one scan found.
-    std::string_view result = piece;
-    if (!options.debug && !options.stopped && PlainLine(piece)) {
+    std::string_view result = input;
+    if (!options.debug && !options.stopped && PlainLine(input)) {
       ++counts.processed;
-      const RuleSet::Rewrite rewrite = engine.RewriteLine(changes, piece);
+      const RuleSet::Rewrite rewrite = engine.RewriteLine(changes, input);
       if (rewrite == RuleSet::Rewrite::kUntouched) {
-        // From the read block, which has room behind the line for whole copy blocks.
-        if (char* const to = writer.Reserve(piece.size())) {
-          CopyBlocks(to, piece.data(), piece.size());
-          writer.Commit(piece.size());
+        // From the reader, which has room behind the line for whole copy blocks.
+        if (char* const to = writer.Reserve(input.size())) {
+          CopyBlocks(to, input.data(), input.size());
+          writer.Commit(input.size());
           continue;
         }
       } else if (rewrite == RuleSet::Rewrite::kWritten) {
@@ -125,22 +125,22 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes,
         const std::size_t size = engine.RewrittenSize();
         if (!options.removeBlankLines) {
           if (char* const to = writer.Reserve(size)) {
-            engine.WriteRewritten(piece, to);
+            engine.WriteRewritten(input, to);
             writer.Commit(size);
             continue;
           }
         }
         line.resize(size + kCopyBlock);
-        engine.WriteRewritten(piece, line.data());
+        engine.WriteRewritten(input, line.data());
         line.resize(size);
         result = line;
       } else if (rewrite == RuleSet::Rewrite::kApplyNext) {
-        line.assign(piece);
+        line.assign(input);
         engine.ApplyFound(line);
         result = line;
       }
     } else {
-      line.assign(piece);
+      line.assign(input);
       const std::size_t first = TrimLine(line);
       line.push_back('\n');
       if (CarryOutDirective(std::string_view(line).substr(first), files.inFile, counts.read,

@@ -2,14 +2,12 @@
 #include "directives.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "console.hpp"
 #include "definitions.hpp"
 #include "kit/parse.hpp"
-#include "line_reader.hpp"
 #include "messages.hpp"
 
 namespace texweave {
@@ -97,11 +95,11 @@ void DefineInLine(std::string_view directive, const char* inFileName, std::int64
   const kit::ParseSets sets;
   const std::string_view line = directive.substr(0, kit::TrimmedLength(sets, directive, ";;"));
   const int number = static_cast<int>(lineNumber);
-  // The keyword token, and whatever runs on from it up to white space, is skipped.
-  std::array<char, kMaxPiece + 1> keyword{};
-  std::size_t length = 0;
+  // The keyword token, and whatever runs on from it up to white space, is skipped: its
+  // buffer is as long as the line, so the word always fits, however long it runs on.
+  std::string keyword;
   std::size_t pos = 0;
-  kit::NextToken(sets, line, pos, keyword, length);
+  kit::NextToken(sets, line, pos, keyword);
 
   std::string from;
   std::string to;

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "line_reader.hpp"
 
-#include <algorithm>
 #include <cstring>
 
 namespace texweave {
 
-LineReader::LineReader(std::FILE* file)
-    : file_(file), buffer_(std::make_unique<char[]>(kBufferSize + kCopyBlock)) {
+LineReader::LineReader(std::FILE* file, std::size_t blockSize)
+    : file_(file), blockSize_(blockSize), buffer_(std::make_unique<char[]>(blockSize + kCopyBlock)) {
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the block is the buffer; stdio need not add one
 }
 
@@ -17,7 +16,7 @@ bool LineReader::Refill() {
   if (kept != 0 && begin_ != 0) std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
   begin_ = 0;
   end_ = kept;
-  const std::size_t got = std::fread(buffer_.get() + end_, 1, kBufferSize - end_, file_);
+  const std::size_t got = std::fread(buffer_.get() + end_, 1, blockSize_ - end_, file_);
   end_ += got;
   if (got != 0) return true;
   atEnd_ = true;
@@ -25,37 +24,56 @@ bool LineReader::Refill() {
   return false;
 }
 
-bool LineReader::NextOnward(std::string_view& piece) {
+bool LineReader::NextOnward(std::string_view& line) {
   for (;;) {
-    const char* start = buffer_.get() + begin_;
-    const std::size_t available = end_ - begin_;
-    const std::size_t take = std::min(available, kMaxPiece);
-    std::size_t length = 0;
-    if (const void* newline = std::memchr(start, '\n', take)) {
-      length = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
-    } else if (take == kMaxPiece) {
-      length = kMaxPiece;
-    } else if (!Refill()) {
-      // The last piece of a file that does not end with a newline; nothing after a failure.
-      if (failed_ || available == 0) return false;
-      length = available;
-      start = buffer_.get() + begin_;
-    } else {
-      continue;  // the piece ran on past the block, which now holds more
+    const std::size_t searched = end_ - begin_;  // the bytes known to hold no newline
+    if (searched == blockSize_) return NextLong(line);
+    if (!Refill()) {
+      // The last line of a file that does not end with a newline; nothing after a failure.
+      if (failed_ || end_ == begin_) return false;
+      line = std::string_view(buffer_.get() + begin_, end_ - begin_);
+      begin_ = end_;
+      return true;
     }
-    piece = std::string_view(start, length);
-    begin_ += length;
-    return true;
+    const char* const start = buffer_.get() + begin_;
+    if (const void* const newline = std::memchr(start + searched, '\n', end_ - begin_ - searched)) {
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
+      line = std::string_view(start, length);
+      begin_ += length;
+      return true;
+    }
   }
 }
 
-bool LineReader::Next(std::string& piece) {
+bool LineReader::NextLong(std::string_view& line) {
+  long_.assign(buffer_.get() + begin_, end_ - begin_);
+  begin_ = end_ = 0;
+  for (;;) {
+    if (!Refill()) {
+      if (failed_) return false;
+      break;  // the file ends without a newline
+    }
+    if (const void* const newline = std::memchr(buffer_.get(), '\n', end_)) {
+      begin_ = static_cast<std::size_t>(static_cast<const char*>(newline) - buffer_.get()) + 1;
+      long_.append(buffer_.get(), begin_);
+      break;
+    }
+    long_.append(buffer_.get(), end_);
+    end_ = 0;
+  }
+  const std::size_t length = long_.size();
+  long_.append(kCopyBlock, '\0');
+  line = std::string_view(long_.data(), length);
+  return true;
+}
+
+bool LineReader::Next(std::string& line) {
   std::string_view view;
   if (!Next(view)) {
-    piece.clear();
+    line.clear();
     return false;
   }
-  piece.assign(view);
+  line.assign(view);
   return true;
 }
 

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Reads a text file line by line in pieces of at most 1000 characters, the newline counted
-// in the 1000: a longer line comes as several pieces, each handled as a line of its own.
-// Every byte is kept, NUL bytes included.
-#include <algorithm>
+// Reads a text file line by line, every line whole, whatever its length. Every byte is kept,
+// NUL bytes included.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -15,42 +13,48 @@
 
 namespace texweave {
 
-inline constexpr std::size_t kMaxPiece = 1000;
-
 class LineReader {
  public:
-  explicit LineReader(std::FILE* file);
+  static constexpr std::size_t kBlockSize = 1 << 17;
 
-  // The next piece into `piece`; false at the end of the file or on a read error.
-  bool Next(std::string& piece);
-  // The next piece as it stands in the reader's block, valid until the next call, with
-  // kCopyBlock bytes readable behind it; false at the end of the file or on a read error.
-  bool Next(std::string_view& piece) {
+  // `blockSize` is the size of the read block; lines longer than it are gathered in a buffer
+  // of their own, which grows with the longest line.
+  explicit LineReader(std::FILE* file, std::size_t blockSize = kBlockSize);
+
+  // The next line, its newline included, into `line`; false at the end of the file or on a
+  // read error.
+  bool Next(std::string& line);
+  // The next line, its newline included, valid until the next call, with kCopyBlock bytes
+  // readable behind it; false at the end of the file or on a read error. The last line of a
+  // file that does not end with a newline comes without one.
+  bool Next(std::string_view& line) {
     // The common case: a whole line in the block.
     const char* const start = buffer_.get() + begin_;
-    const std::size_t take = std::min(end_ - begin_, kMaxPiece);
-    if (const void* const newline = std::memchr(start, '\n', take)) {
+    if (const void* const newline = std::memchr(start, '\n', end_ - begin_)) {
       const auto length = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
-      piece = std::string_view(start, length);
+      line = std::string_view(start, length);
       begin_ += length;
       return true;
     }
-    return NextOnward(piece);
+    return NextOnward(line);
   }
   bool Failed() const { return failed_; }
 
  private:
-  // Next, where the block holds no newline within the piece.
-  bool NextOnward(std::string_view& piece);
+  // Next, where the block holds no newline after the bytes not yet taken.
+  bool NextOnward(std::string_view& line);
+  // Next, for a line that fills the whole block and runs on past it.
+  bool NextLong(std::string_view& line);
   // Moves the bytes not yet taken to the front of the block and reads more behind them;
   // false at the end of the file or on a read error.
   bool Refill();
 
-  static constexpr std::size_t kBufferSize = 1 << 17;
   std::FILE* file_;
-  std::unique_ptr<char[]> buffer_;
+  std::size_t blockSize_;
+  std::unique_ptr<char[]> buffer_;  // the block and kCopyBlock bytes of room behind it
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::string long_;  // a line longer than the block, and kCopyBlock bytes of room behind it
   bool atEnd_ = false;
   bool failed_ = false;
 };

@@ -83,6 +83,7 @@ void RuleSet::Assign(std::vector<Rule> rules) {
   live_ = 0;
   stamp_ = 0;
   textRules_.clear();
+  rank_.clear();
   formsKept_ = true;
   forming_.clear();
   slots_.reserve(rules.size());
@@ -98,6 +99,7 @@ RuleSet::Handle RuleSet::Append(const Rule& rule) {
   slots_.push_back(std::move(slot));
   queuedStamp_.push_back(0);
   firstAt_.push_back(0);
+  rank_.push_back(static_cast<std::uint32_t>(textRules_.size()));
   if (formsKept_) forming_.emplace_back().to = PaddedTo(rule.to);
   ++live_;
   if (rule.from.empty()) {
@@ -126,7 +128,9 @@ void RuleSet::Remove(Handle rule) {
     blankRules_.erase(std::lower_bound(blankRules_.begin(), blankRules_.end(), rule));
   } else {
     matcher_.Remove(slot.rule.from, rule);
-    textRules_.erase(std::find(textRules_.begin(), textRules_.end(), rule));
+    const auto at = textRules_.begin() + rank_[rule];
+    for (auto later = at + 1; later != textRules_.end(); ++later) --rank_[*later];
+    textRules_.erase(at);
     if (formsKept_) forming_[rule] = Forming();
   }
 }
@@ -162,6 +166,11 @@ void RuleSet::KeepOverlaps(Handle rule, Handle later) {
     forming.anywhere = true;
     forming.overlaps = std::vector<Overlap>();
   }
+}
+
+std::size_t RuleSet::RankFrom(Handle first) const {
+  return static_cast<std::size_t>(std::lower_bound(textRules_.begin(), textRules_.end(), first) -
+                                  textRules_.begin());
 }
 
 RuleSet::Handle RuleSet::NextBlank(Handle minRule) const {
@@ -279,7 +288,9 @@ RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line, std::string& out) {
 
 RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line) {
   found_.clear();
+  foundQueued_ = false;
   if (live_ == 0) return Rewrite::kUntouched;
+  if (line.size() > kLongLine) return RewriteLongLine(line);
   matcher_.ScanWithRoom(line, [this](std::size_t start, std::uint32_t rule) { found_.push_back({start, rule}); });
   if (!blankRules_.empty()) {
     // A blank-line rule may fill the line, or the line that the rules before it leave.
@@ -454,8 +465,11 @@ RuleSet::Known RuleSet::KnownAround(std::string_view line, std::size_t c) const 
 }
 
 void RuleSet::ApplyFound(std::string& line, RuleObserver* observer) {
-  NewQueue();
-  for (const Found& found : found_) Take(found.rule, found.start);
+  if (!foundQueued_) {
+    NewQueue();
+    for (const Found& found : found_) Take(found.rule, found.start);
+  }
+  foundQueued_ = false;
   ApplyQueued(line, observer);
 }
 
@@ -470,7 +484,17 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
   // Until a rule changes the line, the scan's first positions hold and searches start there.
   bool scanned = true;
   const std::size_t reach = matcher_.LongestText();
-  Handle minRule = 0;  // every rule before it has had its turn
+  Handle minRule = 0;     // every rule before it has had its turn
+  std::size_t rank = 0;   // the place in textRules_ of the first text rule from minRule on
+  // The checks and scans after the changes may cost what the plain loop would have spent on
+  // the rules that were skipped, one more scan of the line and a few calls; past that, the
+  // rest of the line is taken rule by rule.
+  std::uint64_t budget = kScanWeight * line.size() + kFreeCalls * kCallCost;
+  std::uint64_t spent = 0;
+  const auto afford = [&](std::uint64_t cost) {
+    spent += cost;
+    return spent <= budget;
+  };
   for (;;) {
     const Handle blank = blankRules_.empty() || !IsBlank(line) ? kNoRule : NextBlank(minRule);
     const Handle next = queue_.empty() ? kNoRule : queue_.front();
@@ -481,6 +505,8 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
       if (observer != nullptr) observer->FilledBlank(rule);
       // A new line: what follows is found by a scan of it.
       minRule = blank + 1;
+      rank = RankFrom(minRule);
+      if (!afford(kScanWeight * line.size() + kCallCost)) return ApplyRuleByRule(line, minRule, observer);
       NewQueue();
       Queue(line, 0, line.size(), 0, line.size(), minRule);
       scanned = true;
@@ -489,6 +515,8 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
     std::pop_heap(queue_.begin(), queue_.end(), std::greater<>());
     queue_.pop_back();
     minRule = next + 1;
+    budget += static_cast<std::uint64_t>(rank_[next] - rank) * (line.size() + kCallCost);  // skipped
+    rank = rank_[next] + 1;
     const Rule& rule = slots_[next].rule;
     std::size_t insertedBegin = 0;
     std::size_t insertedEnd = 0;
@@ -508,6 +536,7 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
         const std::string_view text = slots_[later].rule.from;
         const std::size_t begin = insertedBegin >= text.size() ? insertedBegin - text.size() + 1 : 0;
         const std::size_t end = std::min(line.size(), insertedEnd + text.size() - 1);
+        if (!afford(end - begin + kCallCost)) return ApplyRuleByRule(line, minRule, observer);
         if (FindText(std::string_view(line).substr(begin, end - begin), text, 0) != std::string_view::npos) {
           Take(later, 0);
         }
@@ -530,6 +559,7 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
     while (end < rightmost && end > 0 && joined(end)) ++end;
     // One inserted text that nothing reaches across: only a later From text within it counts.
     if (count == 1 && begin == insertedBegin && end == insertedEnd && !ToHoldsLater(next)) continue;
+    if (!afford(kScanWeight * (end - begin) + kCallCost)) return ApplyRuleByRule(line, minRule, observer);
     Queue(line, begin, end, insertedBegin, insertedEnd, minRule);
   }
 }

@@ -10,9 +10,15 @@
 // into being only across the text it put in: with few rules, which later rules each To text
 // can help to form, and at which offsets, is known in advance, and where none is formed, the
 // line is written in one pass from what the scan found; with many, only the window around
-// the inserted texts is scanned again, for the later rules. Rules can be added at the end and
-// removed anywhere while the set is in use, each at a cost that does not grow with the number
-// of rules.
+// the inserted texts is scanned again, for the later rules. Where those checks and scans would
+// come to cost more than the rules that the scan let it skip, the rest of the line is taken
+// rule by rule, as the plain loop takes it: a line never costs much more than that loop. Rules
+// can be added at the end and removed anywhere while the set is in use, each at a cost that
+// does not grow with the number of rules.
+//
+// What the scan keeps for a line stays in proportion to it: past kLongLine bytes, a line whose
+// occurrences stand closer than kBytesPerFound bytes on the average keeps only each rule's
+// first occurrence, and its rules are applied in turn from there.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -58,6 +64,9 @@ class RuleSet {
 
   // Applies every rule in turn to `line`.
   void Apply(std::string& line, RuleObserver* observer = nullptr);
+  // Applies every rule from `first` on in turn to `line`, as the plain loop does: each one
+  // searches the whole line.
+  void ApplyRuleByRule(std::string& line, Handle first = 0, RuleObserver* observer = nullptr);
 
   enum class Rewrite {
     kUntouched,  // Apply would change or count nothing
@@ -100,6 +109,19 @@ class RuleSet {
     std::string to;                 // the To text and a copy block of room behind it
   };
 
+  // Past this length, a line's scan keeps at most one occurrence per kBytesPerFound bytes.
+  static constexpr std::size_t kLongLine = std::size_t{1} << 16;
+  static constexpr std::size_t kBytesPerFound = 16;
+  // What a scan of a byte costs, against a plain search of it, and what a search or a scan
+  // costs whatever its length, in bytes searched.
+  static constexpr std::uint64_t kScanWeight = 2;
+  static constexpr std::uint64_t kCallCost = 64;
+  static constexpr std::uint64_t kFreeCalls = 16;
+
+  // RewriteLine, for a line longer than kLongLine.
+  Rewrite RewriteLongLine(std::string_view line);
+  // The place in textRules_ of the first text rule from `first` on, or its size.
+  std::size_t RankFrom(Handle first) const;
   // Whether a From text of a rule after `rule` occurs in its To text.
   bool ToHoldsLater(Handle rule);
 
@@ -159,6 +181,7 @@ class RuleSet {
   static constexpr std::size_t kFormsLimit = 64;
   static constexpr std::size_t kOverlapLimit = 256;
   std::vector<Handle> textRules_;
+  std::vector<std::uint32_t> rank_;  // by handle: a live text rule's place in textRules_
   bool formsKept_ = true;
   std::vector<Forming> forming_;  // by handle, while formsKept_
   // Per line: the queued rules as a heap of handles, smallest first; which handles are queued
@@ -181,6 +204,7 @@ class RuleSet {
     Handle rule;
   };
   std::vector<Found> found_;
+  bool foundQueued_ = false;  // the scan queued each rule's first occurrence, and kept no more
   std::vector<Change> chosen_;
   std::vector<Change> mine_;
   std::vector<Change> merged_;

@@ -6,14 +6,16 @@
 # Checks that texweave, sed and perl make identical output, then prints the median wall
 # times of interleaved rounds (each round runs every command once, in turn, so that drift of
 # the machine hits all alike) and their ratios, the peak memory, and the time to load 100,000
-# definitions.
-#   bench/texweave/run.sh [ROUNDS]     (default 7)
+# definitions. With TEXWEAVE_BASELINE naming another texweave binary (an earlier build kept
+# aside), that one runs in the same rounds too, its output compared with this one's.
+#   [TEXWEAVE_BASELINE=/path/to/texweave] bench/texweave/run.sh [ROUNDS]     (default 7)
 . "$(dirname "$0")/../common.sh"
 here="$root/bench/texweave"
 rounds="${1:-7}"
 
 bench_build texweave
 texweave="$bin/texweave"
+baseline="${TEXWEAVE_BASELINE:-}"
 
 bench_workdir
 cd "$work"
@@ -39,6 +41,11 @@ perl -p script.pl corpus.txt > out-perl.txt
 cmp out-texweave.txt out-sed.txt
 cmp out-texweave.txt out-perl.txt
 echo "outputs of texweave, sed and perl: identical ($(wc -c < out-texweave.txt) bytes)"
+if [ -n "$baseline" ]; then
+  "$baseline" changes.txt corpus.txt out-baseline.txt >/dev/null 2>&1
+  cmp out-texweave.txt out-baseline.txt
+  echo "output of the baseline $baseline: identical"
+fi
 
 # 100,000 distinct definitions, plainly and with a character escape in every To text.
 awk 'BEGIN { for (i = 0; i < 100000; i++) printf "$DefineTextChange /name%d/ /value%d/\n", i, i }' > defs.txt
@@ -54,6 +61,14 @@ commands=(
   "'$texweave' defs.txt small.txt out-small.txt >/dev/null 2>&1"
   "'$texweave' defs-escaped.txt small.txt out-small.txt >/dev/null 2>&1"
 )
+if [ -n "$baseline" ]; then
+  names+=("baseline" "baseline load 100000" "baseline load with escapes")
+  commands+=(
+    "'$baseline' changes.txt corpus.txt out-baseline.txt >/dev/null 2>&1"
+    "'$baseline' defs.txt small.txt out-small.txt >/dev/null 2>&1"
+    "'$baseline' defs-escaped.txt small.txt out-small.txt >/dev/null 2>&1"
+  )
+fi
 
 # Median wall seconds of each command over the interleaved rounds.
 args=()
@@ -75,4 +90,15 @@ done
 for i in 4 5; do
   printf '%-28s %10s %14s %14s %12s\n' "${names[$i]}" "${medians[$i]}" "" "" "$(peak "${commands[$i]}")"
 done
+if [ -n "$baseline" ]; then
+  # The baseline's rows, with the ratio of this build to it.
+  mine=(0 4 5)
+  for i in 6 7 8; do
+    printf '%-28s %10s %14s %14s %12s\n' "${names[$i]}" "${medians[$i]}" \
+      "$(awk -v a="${medians[${mine[$((i - 6))]}]}" -v b="${medians[$i]}" 'BEGIN { printf "%.3f", a / b }')" \
+      "$(awk -v a="${medians[$i]}" -v b="${medians[3]}" 'BEGIN { printf "%.1f", a / b }')" \
+      "$(peak "${commands[$i]}")"
+  done
+  echo "(on the baseline rows, texweave / it is this build's matching row over the baseline's)"
+fi
 echo "targets: texweave at most 0.10 of sed -f (texweave / it) and at most 3.0 times cat (it / cat)"

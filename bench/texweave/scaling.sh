@@ -9,14 +9,18 @@
 #  - the 20,000 identifiers again, each with an "@" after it, which next to no identifier
 #    is followed by: what finding costs with that many texts, nearly without replacements;
 #  - 10,000 against 20,000 in-line definitions, each followed by a text line.
-# Medians of interleaved rounds, so that drift of the machine hits every row alike.
-#   bench/texweave/scaling.sh [ROUNDS]     (default 5)
+# Medians of interleaved rounds, so that drift of the machine hits every row alike. With
+# TEXWEAVE_BASELINE naming another texweave binary (an earlier build kept aside), every row
+# runs with it too in the same rounds, its output compared with this one's, and the table
+# shows its time and the ratio of this build to it.
+#   [TEXWEAVE_BASELINE=/path/to/texweave] bench/texweave/scaling.sh [ROUNDS]     (default 5)
 . "$(dirname "$0")/../common.sh"
 here="$root/bench/texweave"
 rounds="${1:-5}"
 
 bench_build texweave
 texweave="$bin/texweave"
+baseline="${TEXWEAVE_BASELINE:-}"
 bench_workdir
 cd "$work"
 
@@ -47,7 +51,33 @@ echo '$DefineTextChange /no such text/ /x/' > one.txt
 args+=(inline10000 "'$texweave' one.txt inline10000.txt out-inline.txt")
 args+=(inline20000 "'$texweave' one.txt inline20000.txt out-inline.txt")
 
+# The same rows with the baseline, named with a "b-" in front.
+if [ -n "$baseline" ]; then
+  count="${#args[@]}"
+  for ((i = 0; i < count; i += 2)); do
+    args+=("b-${args[$i]}" "${args[$((i + 1))]//"'$texweave'"/"'$baseline'"}")
+  done
+  for ((i = 0; i < count; i += 2)); do
+    mine="${args[$((i + 1))]}"
+    out="${mine##* }"
+    eval "$mine" >/dev/null 2>&1
+    cp "$out" "mine-$out"
+    eval "${args[$((count + i + 1))]}" >/dev/null 2>&1
+    cmp "mine-$out" "$out"
+  done
+  echo "outputs of the baseline $baseline: identical"
+fi
+
 bench_rounds "$rounds" 1 "${args[@]}"
+
+# Median seconds of a row with the baseline, and this build's over the baseline's; empty
+# columns without one.
+against() {
+  [ -n "$baseline" ] || return 0
+  local b
+  b="$(bench_median_ns "b-$1")"
+  printf ' %10s %10s' "$(bench_ratio "$b" 1000000000 3)" "$(bench_ratio "$(bench_median_ns "$1")" "$b")"
+}
 
 # The replacements that a run made, from its totals line.
 replacements() {
@@ -57,29 +87,30 @@ replacements() {
 
 echo
 echo "identifier changes ($rounds interleaved rounds, medians)"
-printf '%-10s %10s %10s %14s %12s\n' changes "median s" "/ 20" replacements "peak KiB"
+heads=""
+[ -n "$baseline" ] && heads="$(printf ' %10s %10s' "baseline s" "/ baseline")"
+printf '%-10s %10s %10s %14s %12s%s\n' changes "median s" "/ 20" replacements "peak KiB" "$heads"
 base="$(bench_median_ns ids20)"
 for n in "${counts[@]}"; do
   t="$(bench_median_ns "ids$n")"
-  printf '%-10s %10s %10s %14s %12s\n' "$n" "$(bench_ratio "$t" 1000000000 3)" \
+  printf '%-10s %10s %10s %14s %12s%s\n' "$n" "$(bench_ratio "$t" 1000000000 3)" \
     "$(bench_ratio "$t" "$base")" "$(replacements "ids$n.txt")" \
-    "$(bench_peak_kib "'$texweave' ids$n.txt corpus.txt out$n.txt")"
+    "$(bench_peak_kib "'$texweave' ids$n.txt corpus.txt out$n.txt")" "$(against "ids$n")"
 done
 t="$(bench_median_ns absent20000)"
-printf '%-10s %10s %10s %14s %12s
-' "20000 @" "$(bench_ratio "$t" 1000000000 3)" \
+printf '%-10s %10s %10s %14s %12s%s\n' "20000 @" "$(bench_ratio "$t" 1000000000 3)" \
   "$(bench_ratio "$t" "$base")" "$(replacements absent20000.txt)" \
-  "$(bench_peak_kib "'$texweave' absent20000.txt corpus.txt out-absent.txt")"
+  "$(bench_peak_kib "'$texweave' absent20000.txt corpus.txt out-absent.txt")" "$(against absent20000)"
 echo "targets: 2000 at most 2.00 and 20000 at most 5.00 times 20; peak under 16 MB with 20,"
 echo "under 64 MB with 20000"
 
 echo
 echo "in-line definitions, each followed by a text line"
-printf '%-10s %10s %10s %12s\n' definitions "median s" "/ 10000" "peak KiB"
+printf '%-10s %10s %10s %12s%s\n' definitions "median s" "/ 10000" "peak KiB" "$heads"
 small="$(bench_median_ns inline10000)"
 for n in 10000 20000; do
   t="$(bench_median_ns "inline$n")"
-  printf '%-10s %10s %10s %12s\n' "$n" "$(bench_ratio "$t" 1000000000 3)" "$(bench_ratio "$t" "$small")" \
-    "$(bench_peak_kib "'$texweave' one.txt inline$n.txt out-inline.txt")"
+  printf '%-10s %10s %10s %12s%s\n' "$n" "$(bench_ratio "$t" 1000000000 3)" "$(bench_ratio "$t" "$small")" \
+    "$(bench_peak_kib "'$texweave' one.txt inline$n.txt out-inline.txt")" "$(against "inline$n")"
 done
 echo "target: 20000 at most 2.20 times 10000"

@@ -98,6 +98,40 @@ TEST(InLineDefinition, AddsReplacesAndRemovesEntriesFromTheNextLineOn) {
   EXPECT_EQ(o.err, Totals("2", "6", "11"));
 }
 
+// Lines of any length are read whole: a long comment line is one comment, long From and To
+// texts are whole texts, and the lines are counted whole in notes and messages.
+TEST(ChangesFile, ReadsLongLinesWhole) {
+  const std::string from(1200, 'f');
+  const std::string to(1500, 't');
+  const std::string comment = "; " + std::string(1500, 'c') + "\n";
+  Texweave tw;
+  Outcome o = tw.Run(comment + "$DefineTextChange /" + from + "/ /" + to + "/\n", "<" + from + ">\n");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.file, "<" + to + ">\n");
+  // A first word too long for the keyword's buffer is never the keyword.
+  o = tw.Run(comment + "$DefineTextChange /a/ /b/\n" + std::string(1001, 'x') + " /a/ /b/\n", "a\n");
+  EXPECT_EQ(o.code, 252);
+  EXPECT_EQ(o.err, "ERROR: Line 3 of the definition file \"ch\" is invalid\a\n");
+}
+
+TEST(InLineDefinition, TakesLongTextsAndIgnoresALongRunOnOfTheKeyword) {
+  const std::string from(1500, 'f');
+  const std::string to(2500, 't');
+  Texweave tw;
+  const Outcome o = tw.Run("$DefineTextChange /a/ /b/\n",
+                           std::string(2000, 'a') + "\n"
+                           "$DefineTextChange" + std::string(1500, 'Z') + " /a/ /c/\n"
+                           "a\n"
+                           "$DefineTextChange /" + from + "/ /" + to + "/\n" +
+                           from + "\n");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.file, std::string(2000, 'b') + "\nc\n" + to + "\n");
+  EXPECT_EQ(o.out, "in(2): Will translate \"a\" to \"c\"\n"
+                   "in(4): Will translate \"" + from + "\" to \"" + to + "\"\n"
+                   "CHANGES\n~~~~~~~\n\t   1 x \"a\"\n\t   1 x \"" + from + "\"\n\n");
+  EXPECT_EQ(o.err, Totals("2", "3", "5"));
+}
+
 TEST(InLineDefinition, AFaultyOneIsReportedAndTheRunGoesOn) {
   Texweave tw;
   const Outcome o = tw.Run("$DefineTextChange /a/ /b/\n",

@@ -37,6 +37,22 @@ TEST(Directives, AreRecognisedOnlyAtTheStartOfALineAndCaseSensitive) {
   EXPECT_EQ(o.err, Totals("0", "0", "26"));
 }
 
+// A directive word deep in a long line is text, wherever a read of 1000 characters would have
+// cut the line; a directive line of any length is carried out: the last line is filled in
+// as the stopped changes fill it.
+TEST(Directives, AreRecognisedOnlyAtTheStartOfAWholeLine) {
+  Texweave tw;
+  const std::string x1000(1000, 'x');
+  const Outcome o = tw.Run("$DefineTextChange /none/ /such/\n",
+                           x1000 + "$StopTextChanges\n" +
+                           x1000 + "<$Level+>\n"
+                           "$StopTextChanges" + x1000 + "\n"
+                           "a <$Level?>\n");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.file, x1000 + "$StopTextChanges\n" + x1000 + "<$Level+>\na 1\n");
+  EXPECT_EQ(o.err, Totals("0", "2", "4"));
+}
+
 TEST(Directives, AreFoundAfterLongLeadingWhiteSpaceWhileTheChangesAreActive) {
   Texweave tw;
   const Outcome o = tw.Run(kVer,

@@ -83,20 +83,33 @@ TEST(Faults, EveryByteValueAndCrlfLineEndsPassThrough) {
   EXPECT_EQ(*o.file, expected + "\n" + expected + "\n");
 }
 
-TEST(Faults, AHundredMegabyteLineIsCopiedWholeInPieces) {
-  // Under valgrind a megabyte shows the same.
-  const std::size_t pieces = kittest::UnderValgrind() ? 1000 : 100000;
+TEST(Faults, AVeryLongLineIsChangedAndWrittenWholeOnce) {
+  // Sixteen megabytes of "a" on one line, every one of them changed; under valgrind a
+  // megabyte shows the same.
+  const std::size_t length = kittest::UnderValgrind() ? std::size_t{1} << 20 : std::size_t{16} << 20;
   Texweave tw;
-  const Outcome o = tw.Run(kAtoB, std::string(pieces * 1000, 'a') + "\n");
+  const Outcome o = tw.Run(kAtoB, std::string(length, 'a') + "\n");
   EXPECT_EQ(o.code, 0);
   ASSERT_TRUE(o.file);
-  // The last piece holds 1000 characters, so the newline comes alone as an empty line.
-  ASSERT_EQ(o.file->size(), pieces * 1001 + 1);
-  std::string expected;
-  expected.reserve(pieces * 1001 + 1);
-  for (std::size_t i = 0; i < pieces; ++i) expected.append(1000, 'b').push_back('\n');
-  expected.push_back('\n');
-  EXPECT_TRUE(*o.file == expected);
+  ASSERT_EQ(o.file->size(), length + 1);
+  EXPECT_TRUE(*o.file == std::string(length, 'b') + "\n");
+  EXPECT_EQ(o.err, Totals(kittest::UnderValgrind() ? "1,048,576" : "16,777,216", "1", "1"));
+}
+
+TEST(Faults, ALineTooLongToHoldEndsWith255) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind needs more address space than the limit leaves";
+  // A line of 24 MiB on 16 MiB of address space.
+  Texweave tw;
+  tw.dir().Write("ch", kAtoB);
+  tw.dir().Write("in", "a\n" + std::string(std::size_t{24} << 20, 'a') + "\n");
+  const Outcome o = tw.RunWithAddressLimit(16u << 20);
+  EXPECT_EQ(o.code, 255);
+  EXPECT_EQ(o.signal, 0);
+  EXPECT_EQ(o.err, "ERROR: Not enough memory to go on\a\a\n\n");
+#endif
 }
 
 TEST(Faults, AHundredThousandDefinitionsAndRepeatedRedefinitions) {

@@ -242,6 +242,71 @@ TEST(RuleSet, AgreesWithThePlainLoopWhereToTextsFormLaterFromTexts) {
   }
 }
 
+// Lines past the length from which the scan keeps fewer occurrences: with occurrences side by
+// side, so that it keeps only each rule's first, and far apart, so that the line is still
+// written in one pass.
+TEST(RuleSet, AgreesWithThePlainLoopOnLongLines) {
+  RandomTexts random(4242);
+  for (int round = 0; round < 40 && !HasFailure(); ++round) {
+    const std::size_t size = round % 4 == 0 ? random.Uniform(60, 120) : random.Uniform(1, 8);
+    const bool foreign = round % 2 == 1;
+    std::vector<Pair> pairs(size);
+    for (Pair& p : pairs) {
+      p.from = random.Text(3, true);
+      p.to = foreign && !random.Chance(4) ? random.Foreign(4) : random.Text(4);
+    }
+    std::string line;
+    const std::size_t gap = round % 3 == 0 ? 40 : 0;  // bytes of no From text between pieces
+    while (line.size() < 70000) line += random.Text(8) + std::string(gap, 'Y');
+    ExpectAgreement(pairs, line + "\n");
+  }
+}
+
+// Lines that every rule changes all along, each rule's To text holding the next rule's From
+// text: the checks after each change would cost more than the rules they skip, and the line
+// is taken rule by rule, with the same result, counts and changes told.
+TEST(RuleSet, TakesALineRuleByRuleWhereItsChecksWouldCostMore) {
+  struct Log final : RuleObserver {
+    std::string text;
+    void Replaced(const Rule& rule, std::string_view line) override {
+      text += std::string(rule.from) + ">" + std::to_string(line.size()) + ";";
+    }
+    void FilledBlank(const Rule& rule) override { text += "blank>" + std::string(rule.to) + ";"; }
+  };
+  for (const std::size_t rules : {std::size_t{20}, std::size_t{64}, std::size_t{65}, std::size_t{130}}) {
+    std::vector<Pair> pairs;
+    for (std::size_t i = 0; i < rules; ++i) {
+      const std::string mark = "<" + std::to_string(i) + ">";
+      const std::string next = "<" + std::to_string(i + 1) + ">";
+      pairs.push_back({mark, i % 32 == 0 ? next + "-" + next : next});
+      if (i == rules / 2) pairs.push_back({"", "never blank"});
+    }
+    std::string line;
+    while (line.size() < 20000) line += "<0> x ";
+    line += "\n";
+    ExpectAgreement(pairs, line);
+
+    // The changes as the plain loop makes them: each rule that changed the line, and its
+    // length then.
+    std::string expected;
+    std::string plain = line;
+    for (const Pair& p : pairs) {
+      if (!p.from.empty() && kit::ReplaceAll(plain, p.from, p.to) != 0) {
+        expected += p.from + ">" + std::to_string(plain.size()) + ";";
+      }
+    }
+    std::vector<Rule> list;
+    for (const Pair& p : pairs) list.push_back({p.from, p.to, nullptr});
+    Log got;
+    RuleSet set;
+    set.Assign(list);
+    std::string changed = line;
+    set.Apply(changed, &got);
+    EXPECT_EQ(changed, plain) << rules;
+    EXPECT_EQ(got.text, expected) << rules;
+  }
+}
+
 // Rules appended at the end, removed anywhere and given new To texts between the lines, as
 // in-line definitions do, against the plain loop over the list as it stands at each line.
 TEST(RuleSet, FollowsAListThatChangesBetweenLines) {

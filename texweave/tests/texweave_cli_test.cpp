@@ -2,6 +2,7 @@
 // The command line, the line loop, change application, file errors and the summary.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "texweave_run.hpp"
@@ -71,16 +72,48 @@ TEST(LineLoop, BlankLineRemovalDropsLinesThatAreWhiteSpaceOnly) {
   EXPECT_EQ(o.file, "a\nb\n");  // "x" became blank through a change and is dropped too
 }
 
-TEST(LineLoop, HandlesLongLinesAsPiecesOfAThousandCharacters) {
+TEST(LineLoop, ChangesAndWritesEveryLineWholeWhateverItsLength) {
   Texweave tw;
   const std::string a999(999, 'a');
   const std::string c1000(1000, 'c');
-  const Outcome o = tw.Run("$DefineTextChange /q/ /Q/\n",
-                           std::string(1500, 'z') + "\n" + c1000 + "\n" + a999 + "\n");
+  // "qr" across where a read of 1000 characters would have cut the first line.
+  const std::string z1500 = std::string(999, 'z') + "qr" + std::string(499, 'z');
+  const Outcome o = tw.Run("$DefineTextChange /qr/ /QR/\n", z1500 + "\n" + c1000 + "\n" + a999 + "\n");
   EXPECT_EQ(o.code, 0);
-  EXPECT_EQ(o.file, std::string(1000, 'z') + "\n" + std::string(500, 'z') + "\n" + c1000 +
-                        "\n\n" + a999 + "\n");
-  EXPECT_EQ(o.err, Totals("0", "5", "5"));
+  EXPECT_EQ(o.file, std::string(999, 'z') + "QR" + std::string(499, 'z') + "\n" + c1000 + "\n" +
+                        a999 + "\n");
+  EXPECT_EQ(o.err, Totals("1", "3", "3"));
+}
+
+// A line of a megabyte, over several read blocks, with From texts across every edge where a
+// block or a read of 1000 characters could cut it, changed by rules in a chain; once as it
+// stands, once with trailing white space, which takes it the other way through the loop.
+TEST(LineLoop, ChangesAMegabyteLineWholeAcrossEveryEdge) {
+  std::string line(std::size_t{1} << 20, 'z');
+  std::size_t marks = 0;
+  for (std::size_t at = 999; at + 2 < line.size(); at += at % 2 == 0 ? 1000 : 4095) {
+    line.replace(at, 2, "XY");
+    ++marks;
+  }
+  for (std::size_t block = std::size_t{1} << 17; block < line.size(); block += std::size_t{1} << 17) {
+    line.replace(block - 1, 2, "XY");
+    ++marks;
+  }
+  std::string expected;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const bool mark = line.compare(at, 2, "XY") == 0;
+    expected += mark ? "abb" : line.substr(at, 1);
+    at += mark ? 1 : 0;
+  }
+  Texweave tw;
+  const Outcome o = tw.Run("$DefineTextChange /XY/ /ab/\n$DefineTextChange /b/ /bb/\n",
+                           line + "\n" + line + " \t\n");
+  EXPECT_EQ(o.code, 0);
+  ASSERT_TRUE(o.file);
+  EXPECT_TRUE(*o.file == expected + "\n" + expected + "\n");
+  char uses[16];
+  std::snprintf(uses, sizeof uses, "\t%4zu x ", 2 * marks);  // each mark, on both lines
+  EXPECT_EQ(o.out, std::string("CHANGES\n~~~~~~~\n") + uses + "\"XY\"\n" + uses + "\"b\"\n\n");
 }
 
 TEST(LineLoop, PassesNulBytesThrough) {
@@ -174,6 +207,18 @@ TEST(DebugTrace, ShowsEverySourceLineAndEveryChange) {
             "BLANK -->filled\n"
             "SOURCE  >none\n"
             "CHANGES\n~~~~~~~\n\t   2 x \"a\"\n\n");
+}
+
+TEST(DebugTrace, TracesALongLineOnce) {
+  const std::string line = std::string(1500, 'x') + "a";
+  Texweave tw;
+  const Outcome o = tw.Run(kAtoB, line + "\n", {}, {{"TEXWEAVE_DEBUG", ""}});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, "SOURCE  >" + line + "\n"
+                   "    FROM=\xAE" "a\xAF TO=\xAE" "b\xAF\n"
+                   "AFTER   >" + std::string(1500, 'x') + "b\n\n"
+                   "CHANGES\n~~~~~~~\n\t   1 x \"a\"\n\n");
+  EXPECT_EQ(o.err, Totals("1", "1", "1"));
 }
 
 TEST(Files, ProblemsWithTheFilesEndTheRunWithTheirCodes) {
