@@ -17,6 +17,9 @@
 #   bench_median_ns NAME         median nanoseconds of the rounds of NAME
 #   bench_median                 median of the numbers on standard input
 #   bench_ratio A B [DIGITS]     A / B, printed with DIGITS decimals (default 2)
+#   bench_header_corpus FILE     every C header under /usr/include into FILE, in a fixed
+#                                order, trailing white space stripped, lines of 1000 or more
+#                                characters left out (texweave's benchmarks share it)
 #   bench_peak_kib CMD           peak resident memory in KiB of the shell text CMD, from
 #                                /usr/bin/time -v where it is present, else "n/a"
 # CMD texts run through `eval` in the current shell (no extra shell per run) with standard
@@ -40,6 +43,11 @@ bench_build() {
     cmake --preset bench -S "$root" >/dev/null
   fi
   cmake --build "$build" --target "$@" -j8 >/dev/null
+}
+
+bench_header_corpus() {
+  find /usr/include -name '*.h' -type f -print0 | sort -z | xargs -0 cat |
+    sed 's/[ \t\r]*$//' | awk 'length($0) < 1000' >"$1"
 }
 
 bench_workdir() {

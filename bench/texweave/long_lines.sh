@@ -25,8 +25,7 @@ bench_workdir
 cd "$work"
 
 echo "building the inputs ..."
-find /usr/include -name '*.h' -type f -print0 | sort -z | xargs -0 cat |
-  sed 's/[ \t\r]*$//' | awk 'length($0) < 1000' > corpus.txt
+bench_header_corpus corpus.txt
 python3 "$here/long_lines.py" corpus.txt "$here/pairs.tsv"
 
 cases=(chain65 chain68 chain127 sparse)

@@ -25,8 +25,7 @@ bench_workdir
 cd "$work"
 
 echo "building the corpus ..."
-find /usr/include -name '*.h' -type f -print0 | sort -z | xargs -0 cat |
-  sed 's/[ \t\r]*$//' | awk 'length($0) < 1000' > corpus.txt
+bench_header_corpus corpus.txt
 printf 'corpus: %s bytes, %s lines\n' "$(wc -c < corpus.txt)" "$(wc -l < corpus.txt)"
 
 counts=(20 200 2000 20000)

@@ -189,19 +189,24 @@ class RandomTexts {
   std::mt19937 random_;
 };
 
+// `size` rules of short random texts. With `foreign`, most To texts are of letters that no
+// From text holds: no rule can then form another's From text.
+std::vector<Pair> RandomPairs(RandomTexts& random, std::size_t size, bool foreign) {
+  std::vector<Pair> pairs(size);
+  for (Pair& p : pairs) {
+    p.from = random.Text(3, true);
+    p.to = foreign && !random.Chance(4) ? random.Foreign(4) : random.Text(4);
+  }
+  return pairs;
+}
+
 TEST(RuleSet, AgreesWithThePlainLoopOnRandomInput) {
   RandomTexts random(20261223);
   for (int round = 0; round < 20000; ++round) {
     // Now and then a list far longer than a line has rules that occur in it.
     const std::size_t size = round % 50 == 0 ? random.Uniform(60, 200) : random.Uniform(1, 8);
-    // Every other round, most To texts are of letters that no From text holds: no rule can
-    // then form another's From text, and the line is written in one pass.
-    const bool foreign = round % 2 == 1;
-    std::vector<Pair> pairs(size);
-    for (Pair& p : pairs) {
-      p.from = random.Text(3, true);
-      p.to = foreign && !random.Chance(4) ? random.Foreign(4) : random.Text(4);
-    }
+    // Every other round the To texts are mostly foreign, and the line is written in one pass.
+    const std::vector<Pair> pairs = RandomPairs(random, size, round % 2 == 1);
     ExpectAgreement(pairs, random.Text(30) + "\n");
     if (HasFailure()) break;
   }
@@ -249,12 +254,7 @@ TEST(RuleSet, AgreesWithThePlainLoopOnLongLines) {
   RandomTexts random(4242);
   for (int round = 0; round < 40 && !HasFailure(); ++round) {
     const std::size_t size = round % 4 == 0 ? random.Uniform(60, 120) : random.Uniform(1, 8);
-    const bool foreign = round % 2 == 1;
-    std::vector<Pair> pairs(size);
-    for (Pair& p : pairs) {
-      p.from = random.Text(3, true);
-      p.to = foreign && !random.Chance(4) ? random.Foreign(4) : random.Text(4);
-    }
+    const std::vector<Pair> pairs = RandomPairs(random, size, round % 2 == 1);
     std::string line;
     const std::size_t gap = round % 3 == 0 ? 40 : 0;  // bytes of no From text between pieces
     while (line.size() < 70000) line += random.Text(8) + std::string(gap, 'Y');
