@@ -84,7 +84,12 @@ OpenedLog OpenLog(const OutputFile& output) {
 }
 
 void EmptyLog(const OpenedLog& log) {
-  if (log.fd >= 0 && log.regular) static_cast<void>(ftruncate(log.fd, 0));
+  // A file that is empty already is left alone: cutting a file to nothing marks it, on some
+  // file systems, to be flushed to disk when it is closed, which would hold twyn's end back
+  // by the time it takes to write out the whole log.
+  struct stat now {};
+  if (log.fd < 0 || !log.regular || fstat(log.fd, &now) != 0 || now.st_size == 0) return;
+  static_cast<void>(ftruncate(log.fd, 0));
 }
 
 void OpenOutput(Capture& capture) {
