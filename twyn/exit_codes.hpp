@@ -5,8 +5,8 @@
 namespace twyn {
 
 enum ExitCode : int {
-  kExitCannotStart = -1,       // the shell could not be started (exit status 255)
   kExitCommandSignalled = 99,  // the shell was ended by a signal
+  kExitCannotStart = 255,      // the shell could not be started
   kExitUsage = 255,            // wrong command line: the usage report, nothing run
 };
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "deletion_rules.hpp"
+#include "exit_codes.hpp"
 #include "output_file.hpp"
 #include "platform/tone.hpp"
 #include "scratch_dir.hpp"
@@ -18,6 +19,7 @@
 namespace {
 
 using twyn::Cleanup;
+constexpr int kNoStart = twyn::kExitCannotStart;
 
 TEST(DecideCleanup, DeletesAnEmptyCaptureOrASucceededLogButKeepsEarlierContent) {
   const struct {
@@ -32,10 +34,10 @@ TEST(DecideCleanup, DeletesAnEmptyCaptureOrASucceededLogButKeepsEarlierContent) 
       {"write mode, output", false, false, false, 0, 5, Cleanup::kKeep},
       {"write mode, nothing captured", false, false, false, 0, 0, Cleanup::kDelete},
       {"write mode, nothing captured, failed", false, false, false, 3, 0, Cleanup::kDelete},
-      {"could not start: nothing captured", false, false, false, -1, 0, Cleanup::kDelete},
+      {"could not start: nothing captured", false, false, false, kNoStart, 0, Cleanup::kDelete},
       {"# and 0", false, true, false, 0, 5, Cleanup::kDelete},
       {"# and 1", false, true, false, 1, 5, Cleanup::kKeep},
-      {"# and -1 is no success", false, true, false, -1, 5, Cleanup::kKeep},
+      {"# and could not start is no success", false, true, false, kNoStart, 5, Cleanup::kKeep},
       {"append, new file, nothing captured", true, false, false, 0, 0, Cleanup::kDelete},
       {"append, new file, output", true, false, false, 0, 5, Cleanup::kKeep},
       {"append, old file, nothing captured", true, false, true, 0, 0, Cleanup::kKeep},
