@@ -2,22 +2,20 @@
 # SPDX-License-Identifier: MIT
 # Speed of digestor and quotidia, in one run on one machine:
 #  1. template mode over 1,000,000 data lines (`user%d pw%d 'group %d' x%d y`, group i mod 97)
-#     for two templates, side by side with a base build of digestor (commit 92703fb unless
-#     DIGESTOR_BASE names another built digestor): the medians of interleaved rounds, their
-#     ratio (the target is at most 0.5), the outputs compared byte for byte, and the peak
-#     memory at 100,000 and 1,000,000 lines (flat memory: the two agree);
+#     for two templates, side by side with a base build of digestor (of commit BASE, 92703fb
+#     unless given, or the built digestor that DIGESTOR_BASE names): the medians of
+#     interleaved rounds, their ratio (the target is at most 0.5), the outputs compared byte
+#     for byte, and the peak memory at 100,000 and 1,000,000 lines (flat memory: the two agree);
 #  2. start-up: one run of quotidia, and of single-password digestor, against a minimal C
 #     program that prints one line, measured side by side; the ratio is what counts.
-#   bench/digestor/run.sh [ROUNDS]   (ROUNDS: interleaved rounds of part 1, at least 5)
-set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+#   bench/digestor/run.sh [ROUNDS [BASE]]   (ROUNDS: interleaved rounds of part 1, at least 5)
+# shellcheck source=bench/common.sh
+. "$(dirname "$0")/../common.sh"
 rounds="${1:-5}"
+base_commit="${2:-92703fb}"
 ((rounds >= 5)) || { echo "at least 5 rounds" >&2; exit 2; }
-build="$root/build-bench"
-cmake --preset bench -S "$root" >/dev/null
-cmake --build "$build" --target digestor quotidia -j 8 >/dev/null
-bin="$build/bin"
-work="$(mktemp -d)"
+bench_build digestor quotidia
+bench_workdir
 base_tree=""
 cleanup() {
   if [ -n "$base_tree" ]; then git -C "$root" worktree remove --force "$base_tree" >/dev/null 2>&1 || true; fi
@@ -28,9 +26,9 @@ trap cleanup EXIT
 base="${DIGESTOR_BASE:-}"
 base_name="$base"
 if [ -z "$base" ]; then
-  base_name="the build of 92703fb"
+  base_name="the build of $base_commit"
   base_tree="$work/base-tree"
-  git -C "$root" worktree add --detach "$base_tree" 92703fb >/dev/null 2>&1
+  git -C "$root" worktree add --detach "$base_tree" "$base_commit" >/dev/null 2>&1
   cmake -S "$base_tree" -B "$work/base-build" -DCMAKE_BUILD_TYPE=Release -DKIT_BUILD_TESTS=OFF \
     >/dev/null
   cmake --build "$work/base-build" --target digestor -j 8 >/dev/null
@@ -47,13 +45,11 @@ templates=(
 names=("every marker" "mixed")
 
 seconds() {  # seconds() CMD...: wall seconds of one run, output thrown away
-  local start end
-  start=$(date +%s%N)
+  local start
+  start=$(bench_now_ns)
   "$@" >/dev/null 2>&1 || true
-  end=$(date +%s%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f\n", (e - s) / 1e9 }'
+  awk -v s="$start" -v e="$(bench_now_ns)" 'BEGIN { printf "%.6f\n", (e - s) / 1e9 }'
 }
-median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
 echo "== template mode, 1,000,000 lines: this build against $base_name"
 for t in 0 1; do
@@ -71,8 +67,8 @@ for ((r = 0; r < rounds; r++)); do  # interleaved, so that drift hits both build
 done
 printf '%-14s %12s %12s %8s %s\n' template "base s" "this s" ratio "(medians of $rounds rounds, output identical)"
 for t in 0 1; do
-  b=$(printf '%s\n' ${times[base$t]} | median)
-  n=$(printf '%s\n' ${times[new$t]} | median)
+  b=$(printf '%s\n' ${times[base$t]} | bench_median)
+  n=$(printf '%s\n' ${times[new$t]} | bench_median)
   awk -v name="${names[$t]}" -v b="$b" -v n="$n" \
     'BEGIN { printf "%-14s %12.3f %12.3f %8.3f\n", name, b, n, n / b }'
 done
@@ -87,11 +83,10 @@ echo "== start-up against a minimal C program"
 printf '#include <stdio.h>\nint main(void) { puts("hello"); return 0; }\n' >"$work/hello.c"
 cc -O2 -o "$work/hello" "$work/hello.c"
 loop() {  # loop() N CMD...: wall seconds of N runs
-  local start end
-  start=$(date +%s%N)
+  local start i
+  start=$(bench_now_ns)
   for ((i = 0; i < $1; i++)); do "${@:2}" >/dev/null 2>&1 || true; done
-  end=$(date +%s%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f\n", (e - s) / 1e9 }'
+  awk -v s="$start" -v e="$(bench_now_ns)" 'BEGIN { printf "%.6f\n", (e - s) / 1e9 }'
 }
 declare -A total=()
 for _ in 1 2 3 4 5; do  # rounds side by side, so drift hits all three alike
@@ -99,9 +94,9 @@ for _ in 1 2 3 4 5; do  # rounds side by side, so drift hits all three alike
   total[quotidia]+="$(loop 200 "$bin/quotidia" 4711 1 2 95) "
   total[digestor]+="$(loop 200 "$bin/digestor" secret) "
 done
-h=$(printf '%s\n' ${total[hello]} | median)
+h=$(printf '%s\n' ${total[hello]} | bench_median)
 printf '%-24s %14s %8s\n' program "ms per run" ratio
 for p in hello quotidia digestor; do
-  m=$(printf '%s\n' ${total[$p]} | median)
+  m=$(printf '%s\n' ${total[$p]} | bench_median)
   awk -v p="$p" -v m="$m" -v h="$h" 'BEGIN { printf "%-24s %14.3f %8.2f\n", p, m * 1000 / 200, m / h }'
 done

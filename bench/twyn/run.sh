@@ -10,18 +10,15 @@
 #   SIZE_MB   size of BIG (default 1024)
 #   RUNS      counted rounds (default 7; one more warms the caches)
 #   BASELINE  another twyn binary to measure side by side (e.g. a build of an older commit)
-set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=bench/common.sh
+. "$(dirname "$0")/../common.sh"
 runs="${RUNS:-7}"
 size_mb="${SIZE_MB:-1024}"
 
-cmake --preset bench -S "$root" >/dev/null
-cmake --build "$root/build-bench" --target twyn -j8 >/dev/null
-twyn="$root/build-bench/bin/twyn"
+bench_build twyn
+twyn="$bin/twyn"
 baseline="${BASELINE:-}"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+bench_workdir
 big="$work/big.src"
 empty="$work/empty.src"
 yes 'cc -O2 -c src/module.c -o obj/module.o   warning: unused variable [-Wunused]' |
@@ -29,21 +26,19 @@ yes 'cc -O2 -c src/module.c -o obj/module.o   warning: unused variable [-Wunused
 : >"$empty"
 log="$work/run.log"
 
-now_ns() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # time_twyn BINARY SOURCE: nanoseconds of one run, its log removed first.
 time_twyn() {
   rm -f "$log"
-  local start=$(now_ns)
+  local start=$(bench_now_ns)
   "$1" "$log" "cat '$2'" 2>/dev/null
-  echo $(($(now_ns) - start))
+  echo $(($(bench_now_ns) - start))
 }
 time_tee() {
   rm -f "$log"
-  local start=$(now_ns)
+  local start=$(bench_now_ns)
   sh -c "cat '$1'" 2>&1 | tee "$log" >/dev/null
-  echo $(($(now_ns) - start))
+  echo $(($(bench_now_ns) - start))
 }
 
 subjects=(twyn tee)
@@ -72,15 +67,15 @@ for ((i = 0; i <= runs; i++)); do  # round 0 warms the caches and checks the cop
   done
 done
 rm -f "$log"
-ms() { median <"$1" | awk '{ printf "%.1f", $1 / 1e6 }'; }
+ms() { bench_median <"$1" | awk '{ printf "%.1f", $1 / 1e6 }'; }
 
 # The prompt carries the moment it is written; the reader notes when it arrives.
 : >"$work/latency"
 for ((i = 0; i < runs; i++)); do
   "$twyn" "$work/prompt.out" 'printf "%s" "$(date +%s%N)"; sleep 0.3' 2>&1 >/dev/null |
-    { IFS= read -r -n 19 written; echo $((($(now_ns) - written) / 1000)) >>"$work/latency"; cat >/dev/null; }
+    { IFS= read -r -n 19 written; echo $((($(bench_now_ns) - written) / 1000)) >>"$work/latency"; cat >/dev/null; }
 done
-latency_ms=$(median <"$work/latency" | awk '{ printf "%.2f", $1 / 1e3 }')
+latency_ms=$(bench_median <"$work/latency" | awk '{ printf "%.2f", $1 / 1e3 }')
 latency_max_ms=$(sort -n "$work/latency" | tail -1 | awk '{ printf "%.2f", $1 / 1e3 }')
 
 {
