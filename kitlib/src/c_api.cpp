@@ -27,15 +27,19 @@ static_assert(static_cast<int32_t>(kit::Token::kBadEscape) == KIT_TOKEN_BAD_ESCA
 static_assert(static_cast<int32_t>(kit::Token::kUnterminated) == KIT_TOKEN_UNTERMINATED);
 static_assert(static_cast<int32_t>(kit::Token::kBadAfterQuote) == KIT_TOKEN_BAD_AFTER_QUOTE);
 
-// The sets of an options record: a null record gives the defaults, and so does a record
-// without a white-space set.
-kit::ParseSets SetsOf(const KitParseOptions* opts) {
-  kit::ParseSets sets;
-  if (opts == nullptr) return sets;
-  if (opts->WhiteSpace != nullptr) sets.whiteSpace = opts->WhiteSpace;
-  if (opts->SingleCharTokens != nullptr) sets.singleChars = opts->SingleCharTokens;
-  sets.escape = opts->EscapeChar;
-  return sets;
+// The sets of a null options record: the default sets, without escapes, made at compile
+// time (a static made at first use would need the C++ runtime).
+constexpr kit::ParseSets kDefaultSets{};
+
+// Calls `parse` with the sets of `opts`. A given record has its classes made for the call; a
+// record without a white-space set has the default white space.
+template <typename Parse>
+auto WithSets(const KitParseOptions* opts, Parse parse) {
+  if (opts == nullptr) return parse(kDefaultSets);
+  const kit::CharClasses classes(
+      opts->WhiteSpace != nullptr ? opts->WhiteSpace : kit::kDefaultWhiteSpace,
+      opts->SingleCharTokens != nullptr ? opts->SingleCharTokens : "");
+  return parse(kit::ParseSets{&classes, opts->EscapeChar});
 }
 
 std::span<const unsigned char> Bytes(const void* bytes, std::uint32_t count) {
@@ -48,15 +52,19 @@ std::span<const unsigned char> Bytes(const void* bytes, std::uint32_t count) {
 extern "C" {
 
 char* KitParsePointPastWhiteSpace(const KitParseOptions* opts, const char* text) {
-  return const_cast<char*>(text + kit::SkipWhiteSpace(SetsOf(opts), text));
+  return WithSets(opts, [text](const kit::ParseSets& sets) {
+    return const_cast<char*>(text + kit::SkipWhiteSpace(sets, text));
+  });
 }
 
 void KitParseRemoveTrailingWhiteSpc(const KitParseOptions* opts, char* text,
                                     const char* commentMarker) {
-  const std::size_t length = kit::TrimmedLength(SetsOf(opts), text,
-                                                commentMarker != nullptr ? commentMarker : "");
+  const std::string_view line(text);
+  const std::size_t length = WithSets(opts, [&](const kit::ParseSets& sets) {
+    return kit::TrimmedLength(sets, line, commentMarker != nullptr ? commentMarker : "");
+  });
   // Every byte from the cut on becomes NUL, up to the old end.
-  std::fill(text + length, text + std::strlen(text), '\0');
+  std::fill(text + length, text + line.size(), '\0');
 }
 
 int32_t KitParseGetNextToken(const KitParseOptions* opts, char* token, int32_t tokenSize,
@@ -68,8 +76,10 @@ int32_t KitParseGetNextToken(const KitParseOptions* opts, char* token, int32_t t
   }
   std::size_t pos = 0;
   std::size_t length = 0;
-  const kit::Token result = kit::NextToken(
-      SetsOf(opts), *cursor, pos, {token, static_cast<std::size_t>(tokenSize)}, length);
+  const kit::Token result = WithSets(opts, [&](const kit::ParseSets& sets) {
+    return kit::NextToken(sets, *cursor, pos, {token, static_cast<std::size_t>(tokenSize)},
+                          length);
+  });
   *cursor += pos;
   return static_cast<int32_t>(result);
 }

@@ -5,6 +5,8 @@
 
 namespace kit {
 
+constexpr CharClasses kDefaultClasses{kDefaultWhiteSpace, {}};
+
 std::size_t SkipWhiteSpace(const ParseSets& sets, std::string_view text, std::size_t from) {
   while (from < text.size() && sets.IsWhite(text[from])) ++from;
   return from;
@@ -77,7 +79,7 @@ Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
       token[count - 1] = c;
     }
     const std::size_t after = i + 1;
-    if (after < line.size() && !sets.IsWhite(line[after]) && !sets.IsSingle(line[after])) {
+    if (after < line.size() && !sets.IsStop(line[after])) {
       return fail(Token::kBadAfterQuote);
     }
     token[count] = '\0';
@@ -87,7 +89,7 @@ Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
   }
 
   std::size_t end = start;
-  while (end < line.size() && !sets.IsWhite(line[end]) && !sets.IsSingle(line[end])) ++end;
+  while (end < line.size() && !sets.IsStop(line[end])) ++end;
   const std::size_t size = end - start;
   if (size >= token.size()) return fail(Token::kTooLong);
   std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(start), size, token.begin());

@@ -27,6 +27,19 @@ std::size_t CountOccurrences(std::string_view text, std::string_view from) {
   return count;
 }
 
+void ReplaceInto(std::string_view text, std::string_view from, std::string_view to,
+                 std::size_t count, char* out) {
+  std::size_t done = 0;
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::size_t at = text.find(from, done);
+    out = std::copy(text.begin() + static_cast<std::ptrdiff_t>(done),
+                    text.begin() + static_cast<std::ptrdiff_t>(at), out);
+    out = std::copy(to.begin(), to.end(), out);
+    done = at + from.size();
+  }
+  std::copy(text.begin() + static_cast<std::ptrdiff_t>(done), text.end(), out);
+}
+
 std::size_t ScratchSize(std::size_t textLength, std::size_t fromLength, std::size_t toLength,
                         std::size_t resultLength) {
   const std::size_t factor = toLength > fromLength ? 10 : 1;
@@ -36,21 +49,13 @@ std::size_t ScratchSize(std::size_t textLength, std::size_t fromLength, std::siz
 std::size_t ReplaceInPlace(char* text, std::string_view from, std::string_view to) {
   const std::string_view original(text);
   const std::size_t count = CountOccurrences(original, from);
-  const std::size_t resultLength = original.size() + count * to.size() - count * from.size();
+  if (count == 0) return 0;  // the usual call: nothing to replace, no scratch block
+  const std::size_t resultLength = ReplacedLength(original.size(), count, from.size(), to.size());
   auto* scratch = static_cast<char*>(
       Allocate(ScratchSize(original.size(), from.size(), to.size(), resultLength),
                kStringModule, kScratchLine));
-  char* out = scratch;
-  std::size_t done = 0;
-  for (std::size_t n = 0; n < count; ++n) {
-    const std::size_t at = original.find(from, done);
-    out = std::copy(original.begin() + static_cast<std::ptrdiff_t>(done),
-                    original.begin() + static_cast<std::ptrdiff_t>(at), out);
-    out = std::copy(to.begin(), to.end(), out);
-    done = at + from.size();
-  }
-  out = std::copy(original.begin() + static_cast<std::ptrdiff_t>(done), original.end(), out);
-  *out = '\0';
+  ReplaceInto(original, from, to, count, scratch);
+  scratch[resultLength] = '\0';
   std::memcpy(text, scratch, resultLength + 1);
   Release(scratch);
   return count;
