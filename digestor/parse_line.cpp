@@ -1,32 +1,20 @@
 // SPDX-License-Identifier: MIT
-#include "line_reader.hpp"
+#include "parse_line.hpp"
 
+#include <cstdint>
 #include <cstring>
 
+#include "kitlib.h"
+
 namespace digestor {
-namespace {
-
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-const char* SkipWhite(const char* at, const char* end) {
-  while (at < end && IsWhite(*at)) ++at;
-  return at;
-}
-
-}  // namespace
-
-LineKind ClassifyLine(char* line, char*& first, char*& end) {
-  end = line + std::strlen(line);
-  if (char* comment = std::strstr(line, ";;"); comment != nullptr) end = comment;
-  while (end > line && IsWhite(end[-1])) --end;
-  *end = '\0';
-  first = line + (SkipWhite(line, end) - line);
-  if (first == end || *first == ';') return LineKind::kSkipped;
-  return *first == '~' ? LineKind::kCopy : LineKind::kData;
-}
 
 LineKind ClassifyInputLine(const InputLine& line, char*& first, char*& end) {
-  const LineKind kind = ClassifyLine(line.text, first, end);
+  KitParseRemoveTrailingWhiteSpc(nullptr, line.text, ";;");
+  first = KitParsePointPastWhiteSpace(nullptr, line.text);
+  end = first + std::strlen(first);
+  const LineKind kind = *first == '\0' || *first == ';' ? LineKind::kSkipped
+                        : *first == '~'                 ? LineKind::kCopy
+                                                        : LineKind::kData;
   if (line.beyond == '\0') {
     const bool fits = static_cast<std::size_t>(end - line.text) <= kMaxLine;
     return kind == LineKind::kSkipped || fits ? kind : LineKind::kTooLong;
@@ -37,34 +25,12 @@ LineKind ClassifyInputLine(const InputLine& line, char*& first, char*& end) {
   return first == end && line.beyond != ';' ? LineKind::kTooLong : LineKind::kSkipped;
 }
 
-void ReadFields(const char* first, const char* end, DataLine& data) {
-  const char* cursor = first;
-  int field = 0;
-  for (; field < kFieldCount; ++field) {
-    const char* at = SkipWhite(cursor, end);
-    if (at == end) break;  // no field left
-    const char* start = at;
-    const char* stop = at;
-    if (*at == '"' || *at == '\'') {
-      const auto* close = static_cast<const char*>(
-          std::memchr(at + 1, *at, static_cast<std::size_t>(end - at - 1)));
-      if (close == nullptr) break;                         // the line ends inside the quotes
-      if (close + 1 < end && !IsWhite(close[1])) break;  // something sticks to the quote
-      start = at + 1;
-      stop = close;
-      cursor = close + 1;
-    } else {
-      while (stop < end && !IsWhite(*stop)) ++stop;
-      cursor = stop;
-    }
-    const auto length = static_cast<std::size_t>(stop - start);
-    std::memcpy(data.fields[field], start, length);
-    data.fields[field][length] = '\0';
-    data.fieldLengths[field] = length;
-  }
-  for (; field < kFieldCount; ++field) {
-    data.fields[field][0] = '\0';
-    data.fieldLengths[field] = 0;
+void ReadFields(char* first, DataLine& data) {
+  char* cursor = first;
+  for (int i = 0; i < kFieldCount; ++i) {
+    // The result is not needed: a field that is missing or cannot be read comes out empty.
+    KitParseGetNextToken(nullptr, data.fields[i], static_cast<std::int32_t>(kLineSize), &cursor);
+    data.fieldLengths[i] = std::strlen(data.fields[i]);
   }
 }
 

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The reading of one line of the input file, with the parsing rules of KITLIB's line
-// routines and their default sets (white space is space, tab, line feed and carriage return;
-// no single-character tokens, no escapes), done here in one pass: template mode reads every
-// line this way, and the general routines, which take their sets from an options record on
-// every call, cost more than the rest of a line's work.
+// What a line of the input file is, and the fields of a data line, by KITLIB's parsing
+// routines with their default sets (no options record): the comment cut at ";;" and the
+// white space at the line's end go first, then the white space at its start.
 #include "expand.hpp"
 #include "input_reader.hpp"
 
@@ -17,22 +15,18 @@ enum class LineKind {
   kTooLong,  // a copy or data line over kMaxLine characters
 };
 
-// Cuts `line` at its first ";;" (also inside quotes) and ends it before the white space at
-// its end, as KitParseRemoveTrailingWhiteSpc does; sets `first` past the white space at its
-// start, as KitParsePointPastWhiteSpace does, and `end` on the line's new NUL.
-LineKind ClassifyLine(char* line, char*& first, char*& end);
-
-// ClassifyLine for a line of the input reader, whose text may hold only the start of the
-// line: a copy or data line whose text, cut and stripped, is over kMaxLine characters is
-// kTooLong; a comment or blank line is skipped at any length.
+// Cuts the text of `line` at its first ";;" (also inside quotes) and removes the white
+// space at its end (KitParseRemoveTrailingWhiteSpc), sets `first` past the white space at its
+// start (KitParsePointPastWhiteSpace) and `end` on its new NUL, and says what the line is.
+// The reader's text may hold only the start of the line: a copy or data line whose text, cut
+// and stripped, is over kMaxLine characters is kTooLong; a comment or blank line is skipped
+// at any length.
 LineKind ClassifyInputLine(const InputLine& line, char*& first, char*& end);
 
-// Reads the five fields of the text from `first` to `end` (at most 1000 characters) into
-// data.fields and data.fieldLengths, as five calls of KitParseGetNextToken would, each into a
-// buffer of kLineSize bytes with the cursor moving on: a field is a word, or a text in double
-// quotes or apostrophes closed by the same quote and followed by white space or the end. A
-// missing field is empty; a field that cannot be read is empty, and so is every later one,
-// as the cursor does not move past it.
-void ReadFields(const char* first, const char* end, DataLine& data);
+// Reads the five fields of a data line from `first` on (at most 1000 characters) into
+// data.fields and data.fieldLengths, with KitParseGetNextToken into buffers of kLineSize
+// bytes, the cursor moving on. A missing field is empty; a field that cannot be read is
+// empty, and so is every later one, as the cursor does not move past it.
+void ReadFields(char* first, DataLine& data);
 
 }  // namespace digestor
