@@ -46,10 +46,13 @@ std::size_t ScratchSize(std::size_t textLength, std::size_t fromLength, std::siz
   return std::max({(textLength + 1) * factor, std::size_t{10000}, resultLength + 1});
 }
 
-std::size_t ReplaceInPlace(char* text, std::string_view from, std::string_view to) {
+std::size_t ReplaceInPlace(char* text, const char* fromText, const char* toText) {
+  // The usual call finds nothing: it ends here, before anything is measured.
+  if (*fromText == '\0' || std::strstr(text, fromText) == nullptr) return 0;
   const std::string_view original(text);
+  const std::string_view from(fromText);
+  const std::string_view to(toText);
   const std::size_t count = CountOccurrences(original, from);
-  if (count == 0) return 0;  // the usual call: nothing to replace, no scratch block
   const std::size_t resultLength = ReplacedLength(original.size(), count, from.size(), to.size());
   auto* scratch = static_cast<char*>(
       Allocate(ScratchSize(original.size(), from.size(), to.size(), resultLength),

@@ -160,4 +160,31 @@ TEST(KitParsePointPastWhiteSpace, SkipsTheWhiteSpaceOfItsSet) {
   EXPECT_EQ(KitParsePointPastWhiteSpace(&dots, dotted), dotted + 2);
 }
 
+// The sets are looked up by character value: every one from 1 to 255, those above 127 too.
+TEST(KitParseOptions, EveryCharacterValueCanBeInASet) {
+  for (int value = 1; value < 256; ++value) {
+    const char c = static_cast<char>(value);
+    const std::string set(1, c);
+    const std::string other(1, value == 'x' ? 'y' : 'x');
+    const bool white = std::strchr(" \t\n\r", c) != nullptr;
+    std::string line = set + other + set;
+    EXPECT_EQ(KitParsePointPastWhiteSpace(nullptr, line.c_str()) - line.c_str(), white ? 1 : 0)
+        << value;
+    const KitParseOptions asWhite{set.c_str(), nullptr, 0};
+    EXPECT_EQ(KitParsePointPastWhiteSpace(&asWhite, line.c_str()) - line.c_str(), 1) << value;
+    KitParseRemoveTrailingWhiteSpc(&asWhite, line.data(), nullptr);
+    EXPECT_EQ(line.c_str(), set + other) << value;
+
+    const KitParseOptions asSingle{" ", set.c_str(), 0};
+    std::string tokens = other + set + other;
+    char* cursor = tokens.data();
+    char token[8];
+    EXPECT_EQ(KitParseGetNextToken(&asSingle, token, sizeof token, &cursor), KIT_TOKEN_PLAIN);
+    EXPECT_EQ(token, other) << value;
+    EXPECT_EQ(KitParseGetNextToken(&asSingle, token, sizeof token, &cursor),
+              value == ' ' ? KIT_TOKEN_PLAIN : KIT_TOKEN_SINGLE)
+        << value;
+  }
+}
+
 }  // namespace

@@ -30,12 +30,13 @@ void ReplaceInto(std::string_view text, std::string_view from, std::string_view 
 std::size_t ScratchSize(std::size_t textLength, std::size_t fromLength, std::size_t toLength,
                         std::size_t resultLength);
 
-// Replaces in the NUL-terminated `text` and returns the count. A call that finds an
-// occurrence builds the result in a scratch block of ScratchSize bytes, obtained from
-// Allocate under the tag KITSTR01 and line 55 (so running out of memory ends the program),
-// and copies it back; a call that finds none obtains no block and leaves `text` as it is.
+// Replaces in the NUL-terminated `text` and returns the count (`from` and `to` are
+// NUL-terminated too). A call that finds an occurrence builds the result in a scratch block
+// of ScratchSize bytes, obtained from Allocate under the tag KITSTR01 and line 55 (so running
+// out of memory ends the program), and copies it back; a call that finds none ends at its
+// first search, without a block, and leaves `text` as it is.
 // REQUIRES: `text` has room for the result.
-std::size_t ReplaceInPlace(char* text, std::string_view from, std::string_view to);
+std::size_t ReplaceInPlace(char* text, const char* from, const char* to);
 
 // Replaces in `text` and returns the count, by the same rule. An empty `from` replaces
 // nothing. Allocates only when there is something to replace. (Built into programs only: the
