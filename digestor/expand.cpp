@@ -66,10 +66,14 @@ bool HideField(DataLine& line, int index) {
   // Backslashes are doubled first, so the ones then put before double quotes stay single.
   // Each escape adds one character; the first at most doubles a form of 1000 characters.
   std::size_t length = line.fieldLengths[index];
-  length = Replace(hidden, length, "\\", 1, "\\\\", 2);
-  if (length > kMaxLine) return false;
-  length = Replace(hidden, length, "\"", 1, "\\\"", 2);
-  if (length > kMaxLine) return false;
+  // Most forms hold neither character: they are not handed to KITLIB at all, which saves two
+  // calls for each of up to five forms on every line.
+  if (std::memchr(hidden, '\\', length) != nullptr || std::memchr(hidden, '"', length) != nullptr) {
+    length = Replace(hidden, length, "\\", 1, "\\\\", 2);
+    if (length > kMaxLine) return false;
+    length = Replace(hidden, length, "\"", 1, "\\\"", 2);
+    if (length > kMaxLine) return false;
+  }
   line.hiddenLengths[index] = length;
   return true;
 }
