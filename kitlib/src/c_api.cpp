@@ -31,15 +31,24 @@ static_assert(static_cast<int32_t>(kit::Token::kBadAfterQuote) == KIT_TOKEN_BAD_
 // time (a static made at first use would need the C++ runtime).
 constexpr kit::ParseSets kDefaultSets{};
 
-// Calls `parse` with the sets of `opts`. A given record has its classes made for the call; a
-// record without a white-space set has the default white space.
-template <typename Parse>
-auto WithSets(const KitParseOptions* opts, Parse parse) {
-  if (opts == nullptr) return parse(kDefaultSets);
+// Calls `parse(sets, args...)` with the sets of the record `opts`, made for the call; a
+// record without a white-space set has the default white space. Kept out of line, so that
+// the calls without a record do not pay for the room of the sets.
+template <typename Parse, typename... Args>
+[[gnu::noinline]] auto WithRecord(const KitParseOptions& opts, Parse parse, Args... args) {
   const kit::CharClasses classes(
-      opts->WhiteSpace != nullptr ? opts->WhiteSpace : kit::kDefaultWhiteSpace,
-      opts->SingleCharTokens != nullptr ? opts->SingleCharTokens : "");
-  return parse(kit::ParseSets{&classes, opts->EscapeChar});
+      opts.WhiteSpace != nullptr ? opts.WhiteSpace : kit::kDefaultWhiteSpace,
+      opts.SingleCharTokens != nullptr ? opts.SingleCharTokens : "");
+  return parse(kit::ParseSets{&classes, opts.EscapeChar}, args...);
+}
+
+// Calls `parse(sets, args...)` with the sets of `opts`: a null record gives the default sets.
+// `parse` captures nothing and `args` are passed on by value (pointers and views), so that
+// nothing is built for the call before the record is looked at.
+template <typename Parse, typename... Args>
+auto WithSets(const KitParseOptions* opts, Parse parse, Args... args) {
+  if (opts == nullptr) return parse(kDefaultSets, args...);
+  return WithRecord(*opts, parse, args...);
 }
 
 std::span<const unsigned char> Bytes(const void* bytes, std::uint32_t count) {
@@ -52,17 +61,24 @@ std::span<const unsigned char> Bytes(const void* bytes, std::uint32_t count) {
 extern "C" {
 
 char* KitParsePointPastWhiteSpace(const KitParseOptions* opts, const char* text) {
-  return WithSets(opts, [text](const kit::ParseSets& sets) {
-    return const_cast<char*>(text + kit::SkipWhiteSpace(sets, text));
-  });
+  const std::size_t skipped = WithSets(
+      opts,
+      [](const kit::ParseSets& sets, const char* line) {
+        return kit::SkipWhiteSpaceToNul(sets, line);
+      },
+      text);
+  return const_cast<char*>(text + skipped);
 }
 
 void KitParseRemoveTrailingWhiteSpc(const KitParseOptions* opts, char* text,
                                     const char* commentMarker) {
   const std::string_view line(text);
-  const std::size_t length = WithSets(opts, [&](const kit::ParseSets& sets) {
-    return kit::TrimmedLength(sets, line, commentMarker != nullptr ? commentMarker : "");
-  });
+  const std::size_t length = WithSets(
+      opts,
+      [](const kit::ParseSets& sets, std::string_view l, std::string_view marker) {
+        return kit::TrimmedLength(sets, l, marker);
+      },
+      line, std::string_view(commentMarker != nullptr ? commentMarker : ""));
   // Every byte from the cut on becomes NUL, up to the old end.
   std::fill(text + length, text + line.size(), '\0');
 }
@@ -76,10 +92,11 @@ int32_t KitParseGetNextToken(const KitParseOptions* opts, char* token, int32_t t
   }
   std::size_t pos = 0;
   std::size_t length = 0;
-  const kit::Token result = WithSets(opts, [&](const kit::ParseSets& sets) {
-    return kit::NextToken(sets, *cursor, pos, {token, static_cast<std::size_t>(tokenSize)},
-                          length);
-  });
+  const kit::Token result = WithSets(
+      opts,
+      [](const kit::ParseSets& sets, const char* line, std::size_t* at, std::span<char> out,
+         std::size_t* size) { return kit::NextTokenToNul(sets, line, *at, out, *size); },
+      *cursor, &pos, std::span<char>(token, static_cast<std::size_t>(tokenSize)), &length);
   *cursor += pos;
   return static_cast<int32_t>(result);
 }

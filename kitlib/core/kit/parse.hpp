@@ -26,10 +26,13 @@ enum class Token : std::int32_t {
 
 // The classes of every 8-bit character under a white-space set and a single-character set,
 // looked up in one step. A character in both sets is white space first: it is skipped before
-// a token, so it is never delivered as a single-character token. NUL is in no class.
+// a token, so it is never delivered as a single-character token. NUL is in no set; it has a
+// class of its own, so that a reader of a NUL-terminated text finds a token's end and the
+// text's end in the same look.
 class CharClasses {
  public:
   constexpr CharClasses(std::string_view whiteSpace, std::string_view singleChars) {
+    table_[0] = kNul;
     for (const char c : whiteSpace) Add(c, kWhite);
     for (const char c : singleChars) Add(c, kSingle);
   }
@@ -37,11 +40,14 @@ class CharClasses {
   constexpr bool IsWhite(char c) const { return (Of(c) & kWhite) != 0; }
   constexpr bool IsSingle(char c) const { return (Of(c) & kSingle) != 0; }
   // Whether `c` ends a plain token: white space or a single-character token.
-  constexpr bool IsStop(char c) const { return Of(c) != 0; }
+  constexpr bool IsStop(char c) const { return (Of(c) & (kWhite | kSingle)) != 0; }
+  // The same, or NUL.
+  constexpr bool IsStopOrNul(char c) const { return Of(c) != 0; }
 
  private:
   static constexpr std::uint8_t kWhite = 1;
   static constexpr std::uint8_t kSingle = 2;
+  static constexpr std::uint8_t kNul = 4;
 
   constexpr std::uint8_t Of(char c) const { return table_[static_cast<unsigned char>(c)]; }
   constexpr void Add(char c, std::uint8_t cls) {
@@ -67,6 +73,7 @@ struct ParseSets {
   bool IsWhite(char c) const { return classes->IsWhite(c); }
   bool IsSingle(char c) const { return classes->IsSingle(c); }
   bool IsStop(char c) const { return classes->IsStop(c); }
+  bool IsStopOrNul(char c) const { return classes->IsStopOrNul(c); }
 };
 
 // The position of the first character at or after `from` that is not white space.
@@ -89,5 +96,11 @@ Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
 // only: the shared library has no string forms.)
 Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
                        std::string& token);
+
+// SkipWhiteSpace and NextToken over the NUL-terminated `text` from `pos` on, by the same
+// rules: the text ends at its NUL, found as the routines go, so it is never measured first.
+std::size_t SkipWhiteSpaceToNul(const ParseSets& sets, const char* text, std::size_t from = 0);
+Token NextTokenToNul(const ParseSets& sets, const char* text, std::size_t& pos,
+                     std::span<char> token, std::size_t& length);
 
 }  // namespace kit
