@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "expand.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "digestor_settings.hpp"
@@ -67,8 +68,9 @@ bool HideField(DataLine& line, int index) {
   // Each escape adds one character; the first at most doubles a form of 1000 characters.
   std::size_t length = line.fieldLengths[index];
   // Most forms hold neither character: they are not handed to KITLIB at all, which saves two
-  // calls for each of up to five forms on every line.
-  if (std::memchr(hidden, '\\', length) != nullptr || std::memchr(hidden, '"', length) != nullptr) {
+  // calls for each of up to five forms on every line. (One look at each character: the forms
+  // are short, and two searches would cost more than the loop.)
+  if (std::any_of(hidden, hidden + length, [](char c) { return c == '\\' || c == '"'; })) {
     length = Replace(hidden, length, "\\", 1, "\\\\", 2);
     if (length > kMaxLine) return false;
     length = Replace(hidden, length, "\"", 1, "\\\"", 2);

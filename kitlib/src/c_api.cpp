@@ -13,6 +13,7 @@
 #include "kit/hide.hpp"
 #include "kit/parse.hpp"
 #include "kit/replace.hpp"
+#include "kit/token_reader.hpp"
 #include "kitlib.h"
 
 namespace {

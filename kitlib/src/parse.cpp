@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "kit/token_reader.hpp"
+
 namespace kit {
 
 constexpr CharClasses kDefaultClasses{kDefaultWhiteSpace, {}};
@@ -15,163 +17,13 @@ std::size_t TrimmedLength(const ParseSets& sets, std::string_view text,
   return length;
 }
 
-namespace {
-
-// The character that an escape pair stands for, or -1 when the pair is not allowed.
-int Unescape(char after, char escape) {
-  if (after == escape) return static_cast<unsigned char>(escape);
-  switch (after) {
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    case '"': return '"';
-    case '\'': return '\'';
-    default: return -1;
-  }
-}
-
-// The two ways a text can end, seen by the readers below through the same four questions:
-// a string view ends at its size, a NUL-terminated text at its NUL. The readers take them by
-// value, so that their pointers stay in registers while tokens are stored: a store through a
-// char pointer could otherwise change them, as far as the compiler can tell.
-class ViewText {
- public:
-  ViewText(const ParseSets& sets, std::string_view text) : classes_(sets.classes), text_(text) {}
-  char operator[](std::size_t i) const { return text_[i]; }
-  bool End(std::size_t i) const { return i >= text_.size(); }
-  bool White(std::size_t i) const { return i < text_.size() && classes_->IsWhite(text_[i]); }
-  // Whether a plain token ends at `i`: the end of the text, white space or a single-character
-  // token.
-  bool Stop(std::size_t i) const { return i >= text_.size() || classes_->IsStop(text_[i]); }
-
- private:
-  const CharClasses* classes_;
-  std::string_view text_;
-};
-
-class NulText {
- public:
-  NulText(const ParseSets& sets, const char* text) : classes_(sets.classes), text_(text) {}
-  char operator[](std::size_t i) const { return text_[i]; }
-  bool End(std::size_t i) const { return text_[i] == '\0'; }
-  bool White(std::size_t i) const { return classes_->IsWhite(text_[i]); }  // never the NUL
-  bool Stop(std::size_t i) const { return classes_->IsStopOrNul(text_[i]); }
-
- private:
-  const CharClasses* classes_;
-  const char* text_;
-};
-
-template <typename Text>
-std::size_t Skip(Text text, std::size_t from) {
-  while (text.White(from)) ++from;
-  return from;
-}
-
-template <typename Text>
-Token Next(const ParseSets& sets, Text text, std::size_t& pos, std::span<char> token,
-           std::size_t& length) {
-  length = 0;
-  const char escape = sets.escape;
-  auto fail = [&](Token code) {
-    if (!token.empty()) token[0] = '\0';
-    return code;
-  };
-  const std::size_t start = Skip(text, pos);
-  if (text.End(start)) return fail(Token::kNone);
-  const char first = text[start];
-
-  if (sets.IsSingle(first)) {
-    if (token.size() < 2) return fail(Token::kTooLong);
-    token[0] = first;
-    token[1] = '\0';
-    length = 1;
-    pos = Skip(text, start + 1);
-    return Token::kSingle;
-  }
-
-  if ((first == '"' || first == '\'') && escape == '\0') {
-    // Without escapes a quoted text is everything up to the closing quote.
-    char* out = token.data();
-    char* const last = out + token.size() - 1;  // where the NUL of the longest token goes
-    std::size_t i = start + 1;
-    for (;; ++i) {
-      if (text.End(i)) return fail(Token::kUnterminated);
-      if (text[i] == first) break;
-      if (out == last) return fail(Token::kTooLong);
-      *out++ = text[i];
-    }
-    const std::size_t after = i + 1;
-    if (!text.Stop(after)) return fail(Token::kBadAfterQuote);
-    *out = '\0';
-    length = static_cast<std::size_t>(out - token.data());
-    pos = Skip(text, after);
-    return Token::kQuoted;
-  }
-
-  if (first == '"' || first == '\'') {
-    std::size_t count = 0;
-    bool pending = false;
-    std::size_t i = start + 1;
-    for (;; ++i) {
-      if (text.End(i)) return fail(Token::kUnterminated);
-      char c = text[i];
-      if (pending) {
-        const int translated = Unescape(c, escape);
-        if (translated < 0) return fail(Token::kBadEscape);
-        c = static_cast<char>(translated);
-        pending = false;
-      } else if (escape != '\0' && c == escape) {
-        pending = true;
-        continue;
-      } else if (c == first) {
-        break;
-      }
-      if (++count >= token.size()) return fail(Token::kTooLong);
-      token[count - 1] = c;
-    }
-    const std::size_t after = i + 1;
-    if (!text.Stop(after)) return fail(Token::kBadAfterQuote);
-    token[count] = '\0';
-    length = count;
-    pos = Skip(text, after);
-    return Token::kQuoted;
-  }
-
-  // A plain token is copied as it is found, so that its characters are looked at once; the
-  // rest of the buffer is not promised on failure.
-  char* out = token.data();
-  char* const last = out + token.size() - 1;  // where the NUL of the longest token goes
-  std::size_t end = start;
-  for (; !text.Stop(end); ++end) {
-    if (out == last) return fail(Token::kTooLong);
-    *out++ = text[end];
-  }
-  *out = '\0';
-  length = end - start;
-  pos = Skip(text, end);
-  return Token::kPlain;
-}
-
-}  // namespace
-
-
 std::size_t SkipWhiteSpace(const ParseSets& sets, std::string_view text, std::size_t from) {
-  return Skip(ViewText(sets, text), from);
-}
-
-std::size_t SkipWhiteSpaceToNul(const ParseSets& sets, const char* text, std::size_t from) {
-  return Skip(NulText(sets, text), from);
+  return reader::Skip(reader::ViewText(sets, text), from);
 }
 
 Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
                 std::span<char> token, std::size_t& length) {
-  return Next(sets, ViewText(sets, line), pos, token, length);
-}
-
-Token NextTokenToNul(const ParseSets& sets, const char* text, std::size_t& pos,
-                     std::span<char> token, std::size_t& length) {
-  return Next(sets, NulText(sets, text), pos, token, length);
+  return reader::Next(sets, reader::ViewText(sets, line), pos, token, length);
 }
 
 }  // namespace kit

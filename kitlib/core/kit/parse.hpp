@@ -97,10 +97,6 @@ Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
 Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
                        std::string& token);
 
-// SkipWhiteSpace and NextToken over the NUL-terminated `text` from `pos` on, by the same
-// rules: the text ends at its NUL, found as the routines go, so it is never measured first.
-std::size_t SkipWhiteSpaceToNul(const ParseSets& sets, const char* text, std::size_t from = 0);
-Token NextTokenToNul(const ParseSets& sets, const char* text, std::size_t& pos,
-                     std::span<char> token, std::size_t& length);
+// The forms over a NUL-terminated text are in kit/token_reader.hpp.
 
 }  // namespace kit
