@@ -73,15 +73,12 @@ char* KitParsePointPastWhiteSpace(const KitParseOptions* opts, const char* text)
 
 void KitParseRemoveTrailingWhiteSpc(const KitParseOptions* opts, char* text,
                                     const char* commentMarker) {
-  const std::string_view line(text);
-  const std::size_t length = WithSets(
+  WithSets(
       opts,
-      [](const kit::ParseSets& sets, std::string_view l, std::string_view marker) {
-        return kit::TrimmedLength(sets, l, marker);
+      [](const kit::ParseSets& sets, char* line, const char* marker) {
+        kit::TrimInPlace(sets, line, marker);
       },
-      line, std::string_view(commentMarker != nullptr ? commentMarker : ""));
-  // Every byte from the cut on becomes NUL, up to the old end.
-  std::fill(text + length, text + line.size(), '\0');
+      text, commentMarker);
 }
 
 int32_t KitParseGetNextToken(const KitParseOptions* opts, char* token, int32_t tokenSize,

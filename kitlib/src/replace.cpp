@@ -48,18 +48,34 @@ std::size_t ScratchSize(std::size_t textLength, std::size_t fromLength, std::siz
 
 std::size_t ReplaceInPlace(char* text, const char* fromText, const char* toText) {
   // The usual call finds nothing: it ends here, before anything is measured.
-  if (*fromText == '\0' || std::strstr(text, fromText) == nullptr) return 0;
-  const std::string_view original(text);
-  const std::string_view from(fromText);
-  const std::string_view to(toText);
-  const std::size_t count = CountOccurrences(original, from);
-  const std::size_t resultLength = ReplacedLength(original.size(), count, from.size(), to.size());
+  const char* hit = *fromText != '\0' ? std::strstr(text, fromText) : nullptr;
+  if (hit == nullptr) return 0;
+  const std::size_t textLength = std::strlen(text);
+  const std::size_t fromLength = std::strlen(fromText);
+  const std::size_t toLength = std::strlen(toText);
+  // The result outgrows the least scratch block only when the replacement is more than ten
+  // times the search text; only then are the occurrences counted first.
+  const std::size_t resultBound =
+      toLength > 10 * fromLength
+          ? ReplacedLength(textLength, CountOccurrences(text, fromText), fromLength, toLength)
+          : 0;
   auto* scratch = static_cast<char*>(
-      Allocate(ScratchSize(original.size(), from.size(), to.size(), resultLength),
-               kStringModule, kScratchLine));
-  ReplaceInto(original, from, to, count, scratch);
-  scratch[resultLength] = '\0';
-  std::memcpy(text, scratch, resultLength + 1);
+      Allocate(ScratchSize(textLength, fromLength, toLength, resultBound), kStringModule,
+               kScratchLine));
+  // One pass: each search starts where the last occurrence ended.
+  char* out = scratch;
+  const char* done = text;
+  std::size_t count = 0;
+  do {
+    out = std::copy(done, hit, out);
+    out = std::copy(toText, toText + toLength, out);
+    done = hit + fromLength;
+    ++count;
+    hit = std::strstr(done, fromText);
+  } while (hit != nullptr);
+  out = std::copy(done, static_cast<const char*>(text) + textLength, out);
+  *out = '\0';
+  std::memcpy(text, scratch, static_cast<std::size_t>(out - scratch) + 1);
   Release(scratch);
   return count;
 }

@@ -84,6 +84,12 @@ std::size_t SkipWhiteSpace(const ParseSets& sets, std::string_view text, std::si
 std::size_t TrimmedLength(const ParseSets& sets, std::string_view text,
                           std::string_view commentMarker = {});
 
+// Cuts the NUL-terminated `text` at its first `commentMarker` (null or empty: no cut), every
+// byte from the cut up to the old NUL becoming NUL, and overwrites the white space at its new
+// end with NUL. One pass looks for the marker's first character and the NUL together, so a
+// line without a comment is read once.
+void TrimInPlace(const ParseSets& sets, char* text, const char* commentMarker);
+
 // Takes the next token from `line` at `pos` into `token`, which holds at most
 // token.size() - 1 characters and a NUL. Returns what it found; on success `pos` moves
 // past the token and the white space behind it, and `length` is the token's length. On
