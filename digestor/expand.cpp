@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "expand.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "digestor_settings.hpp"
@@ -10,60 +11,21 @@
 namespace digestor {
 namespace {
 
-// The block in which replacements and escapes are built: obtained once per run, the first
-// time there is something to replace, and kept to the end. It is requested under the name
-// that KITLIB's replacement routine gives its own scratch block, so running out of memory
-// for it ends the run as before: "KITSTR01(55): Malloc of 10000 bytes failed..." and 255.
-constexpr std::uint32_t kScratchSize = 10000;
-char* Scratch() {
-  static char* const block = static_cast<char*>(KitMalloc(kScratchSize, "KITSTR01", 55));
-  return block;
-}
-
-// The next occurrence of `marker` (of `markerLength` characters) in [at, end), or null.
-const char* FindMarker(const char* at, const char* end, const char* marker,
-                       std::size_t markerLength) {
-  while (at < end) {
-    at = static_cast<const char*>(std::memchr(at, marker[0], static_cast<std::size_t>(end - at)));
-    if (at == nullptr) return nullptr;
-    if (static_cast<std::size_t>(end - at) >= markerLength &&
-        std::memcmp(at + 1, marker + 1, markerLength - 1) == 0)
-      return at;
-    ++at;
-  }
-  return nullptr;
-}
-
-// Replaces every `marker` in `text` (of `length` characters, at most 1000) by `with`, left to
-// right, never overlapping, never searching what it put in, and returns the new length. When
-// that would be over 1000 characters, `text` is left as it is and the length is returned.
+// Replaces every `marker` (of `markerLength` characters) in `text` (of `length` characters)
+// by `with` (of `withLength`) through KITLIB and returns the new length.
 std::size_t Replace(char* text, std::size_t length, const char* marker, std::size_t markerLength,
                     const char* with, std::size_t withLength) {
-  const char* const end = text + length;
-  const char* at = FindMarker(text, end, marker, markerLength);
-  if (at == nullptr) return length;
-  std::size_t count = 0;
-  for (const char* found = at; found != nullptr;
-       found = FindMarker(found + markerLength, end, marker, markerLength))
-    ++count;
-  const std::size_t result = length + count * withLength - count * markerLength;
-  if (result > kMaxLine) return result;
-  char* const scratch = Scratch();
-  char* out = scratch;
-  const char* done = text;
-  for (; at != nullptr; at = FindMarker(done, end, marker, markerLength)) {
-    const auto before = static_cast<std::size_t>(at - done);
-    std::memcpy(out, done, before);
-    std::memcpy(out + before, with, withLength);
-    out += before + withLength;
-    done = at + markerLength;
-  }
-  const auto rest = static_cast<std::size_t>(end - done);
-  std::memcpy(out, done, rest);
-  std::memcpy(text, scratch, result);
-  text[result] = '\0';
-  return result;
+  const auto count = static_cast<std::size_t>(KitReplaceString(text, marker, with));
+  return length + count * withLength - count * markerLength;
 }
+
+static_assert(
+    [] {
+      for (const Step& step : kSteps)
+        if (step.length < kShortestMarker) return false;
+      return true;
+    }(),
+    "kStepwiseSize holds the worst step only for markers of kShortestMarker or more");
 
 std::size_t Replace(char* text, std::size_t length, const char* marker, const char* with) {
   return Replace(text, length, marker, std::strlen(marker), with, std::strlen(with));
@@ -102,23 +64,19 @@ bool HideField(DataLine& line, int index) {
   char* hidden = line.hidden[index];
   std::memcpy(hidden, line.fields[index], line.fieldLengths[index] + 1);
   KitHidePlainText(kHideKey, hidden);  // keeps the length
-  const std::size_t length = line.fieldLengths[index];
-  std::size_t escapes = 0;
-  for (std::size_t i = 0; i < length; ++i) escapes += hidden[i] == '\\' || hidden[i] == '"';
-  if (length + escapes > kMaxLine) return false;
-  if (escapes != 0) {
-    // One pass that doubles every backslash and puts one before every quote: the same as
-    // doubling the backslashes first, so that those put before quotes stay single.
-    char* const plain = Scratch();
-    std::memcpy(plain, hidden, length);
-    char* out = hidden;
-    for (std::size_t i = 0; i < length; ++i) {
-      if (plain[i] == '\\' || plain[i] == '"') *out++ = '\\';
-      *out++ = plain[i];
-    }
-    *out = '\0';
+  // Backslashes are doubled first, so the ones then put before double quotes stay single.
+  // Each escape adds one character; the first at most doubles a form of 1000 characters.
+  std::size_t length = line.fieldLengths[index];
+  // Most forms hold neither character: they are not handed to KITLIB at all, which saves two
+  // calls for each of up to five forms on every line. (One look at each character: the forms
+  // are short, and two searches would cost more than the loop.)
+  if (std::any_of(hidden, hidden + length, [](char c) { return c == '\\' || c == '"'; })) {
+    length = Replace(hidden, length, "\\", 1, "\\\\", 2);
+    if (length > kMaxLine) return false;
+    length = Replace(hidden, length, "\"", 1, "\\\"", 2);
+    if (length > kMaxLine) return false;
   }
-  line.hiddenLengths[index] = length + escapes;
+  line.hiddenLengths[index] = length;
   return true;
 }
 

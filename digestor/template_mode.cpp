@@ -7,7 +7,7 @@
 #include "exit_codes.hpp"
 #include "expand.hpp"
 #include "input_reader.hpp"
-#include "line_reader.hpp"
+#include "parse_line.hpp"
 #include "messages.hpp"
 #include "tool/output.hpp"
 #include "tool/say.hpp"
@@ -20,7 +20,7 @@ struct Run {
   VariantChecksum variant;  // looked up once: the environment does not change during the run
   PreparedTemplate prepared;
   DataLine data;
-  char expanded[kExpandedSize];  // the expanded line and its line end
+  char expanded[kStepwiseSize];  // the expanded line and its line end
 };
 
 // Prints the `length` characters at `text` and a line end, in one write; `text` has room
@@ -63,8 +63,8 @@ int MakeValues(Run& run, bool all, int lineNumber) {
 }
 
 // Fields, hash texts and hidden forms of a data line, then the expanded template.
-int ExpandDataLine(Run& run, const char* first, const char* end, int lineNumber) {
-  ReadFields(first, end, run.data);
+int ExpandDataLine(Run& run, char* first, int lineNumber) {
+  ReadFields(first, run.data);
   const PreparedTemplate& prepared = run.prepared;
   int code = MakeValues(run, !prepared.plan.usable, lineNumber);
   if (code != kExitTemplateDone) return code;
@@ -98,7 +98,7 @@ int HandleLine(Run& run, const InputLine& line, int lineNumber) {
     case LineKind::kData:
       break;
   }
-  return ExpandDataLine(run, first, end, lineNumber);
+  return ExpandDataLine(run, first, lineNumber);
 }
 
 }  // namespace

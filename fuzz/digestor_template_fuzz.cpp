@@ -20,7 +20,7 @@ const char* const kMarkers[] = {"$P1", "$P2", "$P3", "$P4", "$P5", "#", "*", "$H
                                 "$Version", "$NewLine", "`", "$", "P", "\\", "\""};
 
 DataLine g_line;
-char g_out[kExpandedSize];
+char g_out[kStepwiseSize];
 
 }  // namespace
 

@@ -61,8 +61,9 @@ TEST(DigestorFaults, AMegabyteLineIsReadWholeAndEveryByteValueIsSurvived) {
   EXPECT_EQ(r.err, "ERROR: Line 4 of \"" + list + "\" is longer than 1000 characters\a\a\n\n");
 }
 
-// The scratch block of the replacements is obtained on the run's first need: for a
-// replacement in the template, or for the escape of a hidden form.
+// Every replacement that finds something obtains KITLIB's scratch block for the call: one in
+// the template itself, the escape of a hidden form, and a replacement of the line by line
+// fallback (a field that could make a marker).
 TEST(DigestorFaults, RunningOutOfMemoryForTheReplacementScratchEndsWith255) {
   if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
   std::string lead;
@@ -71,6 +72,7 @@ TEST(DigestorFaults, RunningOutOfMemoryForTheReplacementScratchEndsWith255) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"alice pw\n", "u=$P1 `x`"},
       {"\"" + quoted + "\"\n", "[$P1*]"},  // no replacement in the template itself
+      {"$P2x pw\n", "[$P1]"},  // a field that could make a marker: the line by line fallback
   };
   for (const auto& [line, templ] : cases) {
     kittest::ScratchDir dir;

@@ -67,6 +67,21 @@ TEST(DigestorLimits, ExpandedLineOver1000Characters) {
                        "\" is longer than 1000 characters\a\a\n\n");
 }
 
+// The line by line fallback (a field that could make a marker) in its worst single step: 333
+// markers, each replaced by a field of 190 characters, are refused after that step.
+TEST(DigestorLimits, TheWorstSingleReplacementIsRefusedAfterItsStep) {
+  kittest::ScratchDir dir;
+  const std::string field = "$P2" + std::string(187, 'f');
+  const std::string list = dir.Write("list", field + " two\n");
+  std::string templ;
+  for (int i = 0; i < 333; ++i) templ += "$P1";
+  const auto r = Digestor({"@" + list, templ});
+  EXPECT_EQ(r.exitCode, 72);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "ERROR: The expanded line for line 1 of \"" + list +
+                       "\" is longer than 1000 characters\a\a\n\n");
+}
+
 TEST(DigestorLimits, TemplateOver1000CharactersIsRefusedAtTheFirstDataLine) {
   kittest::ScratchDir dir;
   const std::string list = dir.Write("list", "~copy\nfield\n");

@@ -30,8 +30,8 @@ void Fill(char* buffer, std::size_t& length, const std::string& text) {
 TEST(ExpansionPlan, AgreesWithTheReplacementsOneByOne) {
   std::mt19937 random(42);
   static DataLine line;
-  static char planned[kExpandedSize];
-  static char stepwise[kExpandedSize];
+  static char planned[kStepwiseSize];
+  static char stepwise[kStepwiseSize];
   int usedPlan = 0;
   for (int round = 0; round < 20000; ++round) {
     PreparedTemplate prepared;

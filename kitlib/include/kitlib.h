@@ -77,8 +77,9 @@ KIT_API int32_t KitParseGetNextToken(const KitParseOptions *opts, char *token, i
  * overlapping; inserted text is not searched again. Returns the number of replacements.
  * An empty `search` replaces nothing and returns 0.
  * REQUIRES: `text` has room for the result (the routine is not told its size).
- * Obtains a scratch block from KitMalloc for the call, so running out of memory ends the
- * program as KitMalloc says, even when nothing would have been replaced. */
+ * A call that finds an occurrence builds the result in a scratch block that it obtains from
+ * KitMalloc under the tag "KITSTR01" and line 55, so running out of memory ends the program
+ * as KitMalloc says; a call that finds none obtains no block. */
 KIT_API int32_t KitReplaceString(char *text, const char *search, const char *replacement);
 
 /* Copies the decimal digits `source` to `dest` with a comma between each group of three

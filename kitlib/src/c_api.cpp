@@ -13,6 +13,7 @@
 #include "kit/hide.hpp"
 #include "kit/parse.hpp"
 #include "kit/replace.hpp"
+#include "kit/token_reader.hpp"
 #include "kitlib.h"
 
 namespace {
@@ -27,15 +28,28 @@ static_assert(static_cast<int32_t>(kit::Token::kBadEscape) == KIT_TOKEN_BAD_ESCA
 static_assert(static_cast<int32_t>(kit::Token::kUnterminated) == KIT_TOKEN_UNTERMINATED);
 static_assert(static_cast<int32_t>(kit::Token::kBadAfterQuote) == KIT_TOKEN_BAD_AFTER_QUOTE);
 
-// The sets of an options record: a null record gives the defaults, and so does a record
-// without a white-space set.
-kit::ParseSets SetsOf(const KitParseOptions* opts) {
-  kit::ParseSets sets;
-  if (opts == nullptr) return sets;
-  if (opts->WhiteSpace != nullptr) sets.whiteSpace = opts->WhiteSpace;
-  if (opts->SingleCharTokens != nullptr) sets.singleChars = opts->SingleCharTokens;
-  sets.escape = opts->EscapeChar;
-  return sets;
+// The sets of a null options record: the default sets, without escapes, made at compile
+// time (a static made at first use would need the C++ runtime).
+constexpr kit::ParseSets kDefaultSets{};
+
+// Calls `parse(sets, args...)` with the sets of the record `opts`, made for the call; a
+// record without a white-space set has the default white space. Kept out of line, so that
+// the calls without a record do not pay for the room of the sets.
+template <typename Parse, typename... Args>
+[[gnu::noinline]] auto WithRecord(const KitParseOptions& opts, Parse parse, Args... args) {
+  const kit::CharClasses classes(
+      opts.WhiteSpace != nullptr ? opts.WhiteSpace : kit::kDefaultWhiteSpace,
+      opts.SingleCharTokens != nullptr ? opts.SingleCharTokens : "");
+  return parse(kit::ParseSets{&classes, opts.EscapeChar}, args...);
+}
+
+// Calls `parse(sets, args...)` with the sets of `opts`: a null record gives the default sets.
+// `parse` captures nothing and `args` are passed on by value (pointers and views), so that
+// nothing is built for the call before the record is looked at.
+template <typename Parse, typename... Args>
+auto WithSets(const KitParseOptions* opts, Parse parse, Args... args) {
+  if (opts == nullptr) return parse(kDefaultSets, args...);
+  return WithRecord(*opts, parse, args...);
 }
 
 std::span<const unsigned char> Bytes(const void* bytes, std::uint32_t count) {
@@ -48,15 +62,23 @@ std::span<const unsigned char> Bytes(const void* bytes, std::uint32_t count) {
 extern "C" {
 
 char* KitParsePointPastWhiteSpace(const KitParseOptions* opts, const char* text) {
-  return const_cast<char*>(text + kit::SkipWhiteSpace(SetsOf(opts), text));
+  const std::size_t skipped = WithSets(
+      opts,
+      [](const kit::ParseSets& sets, const char* line) {
+        return kit::SkipWhiteSpaceToNul(sets, line);
+      },
+      text);
+  return const_cast<char*>(text + skipped);
 }
 
 void KitParseRemoveTrailingWhiteSpc(const KitParseOptions* opts, char* text,
                                     const char* commentMarker) {
-  const std::size_t length = kit::TrimmedLength(SetsOf(opts), text,
-                                                commentMarker != nullptr ? commentMarker : "");
-  // Every byte from the cut on becomes NUL, up to the old end.
-  std::fill(text + length, text + std::strlen(text), '\0');
+  WithSets(
+      opts,
+      [](const kit::ParseSets& sets, char* line, const char* marker) {
+        kit::TrimInPlace(sets, line, marker);
+      },
+      text, commentMarker);
 }
 
 int32_t KitParseGetNextToken(const KitParseOptions* opts, char* token, int32_t tokenSize,
@@ -68,8 +90,11 @@ int32_t KitParseGetNextToken(const KitParseOptions* opts, char* token, int32_t t
   }
   std::size_t pos = 0;
   std::size_t length = 0;
-  const kit::Token result = kit::NextToken(
-      SetsOf(opts), *cursor, pos, {token, static_cast<std::size_t>(tokenSize)}, length);
+  const kit::Token result = WithSets(
+      opts,
+      [](const kit::ParseSets& sets, const char* line, std::size_t* at, std::span<char> out,
+         std::size_t* size) { return kit::NextTokenToNul(sets, line, *at, out, *size); },
+      *cursor, &pos, std::span<char>(token, static_cast<std::size_t>(tokenSize)), &length);
   *cursor += pos;
   return static_cast<int32_t>(result);
 }

@@ -27,26 +27,10 @@ Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
 }
 
 std::size_t ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return 0;
-  std::size_t at = text.find(from);
-  if (at == std::string::npos) return 0;
-  std::size_t count = 0;
-  if (from.size() == to.size()) {
-    for (; at != std::string::npos; at = text.find(from, at + from.size())) {
-      text.replace(at, to.size(), to);
-      ++count;
-    }
-    return count;
-  }
-  std::string result;
-  result.reserve(text.size() + (to.size() > from.size() ? 4 * to.size() : 0));
-  std::size_t done = 0;
-  for (; at != std::string::npos; at = text.find(from, done)) {
-    result.append(text, done, at - done).append(to);
-    done = at + from.size();
-    ++count;
-  }
-  result.append(text, done, std::string::npos);
+  const std::size_t count = CountOccurrences(text, from);
+  if (count == 0) return 0;
+  std::string result(ReplacedLength(text.size(), count, from.size(), to.size()), '\0');
+  ReplaceInto(text, from, to, count, result.data());
   text.swap(result);
   return count;
 }

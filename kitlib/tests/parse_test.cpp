@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "kit/parse.hpp"
 #include "kitlib.h"
 
 namespace {
@@ -158,6 +159,72 @@ TEST(KitParsePointPastWhiteSpace, SkipsTheWhiteSpaceOfItsSet) {
   const KitParseOptions dots{".", nullptr, 0};
   const char* dotted = "..  x";
   EXPECT_EQ(KitParsePointPastWhiteSpace(&dots, dotted), dotted + 2);
+}
+
+// The sets are looked up by character value: every one from 1 to 255, those above 127 too.
+TEST(KitParseOptions, EveryCharacterValueCanBeInASet) {
+  for (int value = 1; value < 256; ++value) {
+    const char c = static_cast<char>(value);
+    const std::string set(1, c);
+    const std::string other(1, value == 'x' ? 'y' : 'x');
+    const bool white = std::strchr(" \t\n\r", c) != nullptr;
+    std::string line = set + other + set;
+    EXPECT_EQ(KitParsePointPastWhiteSpace(nullptr, line.c_str()) - line.c_str(), white ? 1 : 0)
+        << value;
+    const KitParseOptions asWhite{set.c_str(), nullptr, 0};
+    EXPECT_EQ(KitParsePointPastWhiteSpace(&asWhite, line.c_str()) - line.c_str(), 1) << value;
+    KitParseRemoveTrailingWhiteSpc(&asWhite, line.data(), nullptr);
+    EXPECT_EQ(line.c_str(), set + other) << value;
+
+    const KitParseOptions asSingle{" ", set.c_str(), 0};
+    std::string tokens = other + set + other;
+    char* cursor = tokens.data();
+    char token[8];
+    EXPECT_EQ(KitParseGetNextToken(&asSingle, token, sizeof token, &cursor), KIT_TOKEN_PLAIN);
+    EXPECT_EQ(token, other) << value;
+    EXPECT_EQ(KitParseGetNextToken(&asSingle, token, sizeof token, &cursor),
+              value == ' ' ? KIT_TOKEN_PLAIN : KIT_TOKEN_SINGLE)
+        << value;
+  }
+}
+
+// The C routine reads a line up to its NUL, the C++ form a view up to its size: the same
+// reader behind both gives the same tokens, results and moves. The view is followed by
+// characters that would change the result if it read past its end.
+TEST(KitParseGetNextToken, ReadsAsTheViewFormReads) {
+  const char* const lines[] = {
+      "", "  ", "abc", " abc  def ", "\"ab\" c", "'a\"b' x", "\"ab\"c", "\"abc", "\"\"",
+      "a\\tb \"a\\tb\" '\\q'", "\"x\\", "name=value", "\"x\",y", "a,=b", "ab\"cd ef",
+      "abcdefgh ab", "\"abcdefgh\" ab"};
+  const KitParseOptions* const records[] = {nullptr, &kEscapes, &kSingles};
+  for (const KitParseOptions* opts : records) {
+    const kit::CharClasses classes(opts != nullptr ? opts->WhiteSpace : " \t\n\r",
+                                   opts != nullptr && opts->SingleCharTokens != nullptr
+                                       ? opts->SingleCharTokens
+                                       : "");
+    const kit::ParseSets sets{&classes, opts != nullptr ? opts->EscapeChar : '\0'};
+    for (const char* text : lines) {
+      for (const int32_t size : {4, 1001}) {
+        std::string line(text);
+        char* cursor = line.data();
+        const std::string padded = line + "x\"'=";
+        const std::string_view view(padded.data(), line.size());
+        std::size_t pos = 0;
+        for (int round = 0; round < 4; ++round) {
+          char cToken[1001];
+          char viewToken[1001];
+          std::size_t length = 0;
+          const int32_t got = KitParseGetNextToken(opts, cToken, size, &cursor);
+          const kit::Token viewGot = kit::NextToken(
+              sets, view, pos, {viewToken, static_cast<std::size_t>(size)}, length);
+          ASSERT_EQ(got, static_cast<int32_t>(viewGot)) << text << " " << size;
+          EXPECT_STREQ(cToken, viewToken) << text << " " << size;
+          EXPECT_EQ(std::strlen(viewToken), length) << text;
+          EXPECT_EQ(static_cast<std::size_t>(cursor - line.data()), pos) << text << " " << size;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

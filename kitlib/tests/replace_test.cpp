@@ -76,14 +76,17 @@ TEST(KitReplaceString, ScratchSizes) {
       {1000, "a", "bb", 10010},  // longer replacement: ten times length + 1
       {9999, "a", "b", 10000},
       {10000, "a", "b", 10001},
-      {10, "ab", "", 10000},
+      {10, "a", "", 10000},
+      {10, "zz", "y", 0},  // nothing to replace: no block at all
   };
   kit::SetHeapForTesting(Recording);
   for (const SizeCase& c : cases) {
-    std::string buffer(c.length, 'x');
-    buffer.resize(c.length + 1, '\0');
+    std::string buffer(c.length, 'x');  // one occurrence of "a", at the start
+    buffer[0] = 'a';
+    buffer.resize(c.length + 2, '\0');
+    g_lastRequest = 0;
     KitReplaceString(buffer.data(), c.from, c.to);
-    EXPECT_EQ(g_lastRequest, c.expected) << c.length;
+    EXPECT_EQ(g_lastRequest, c.expected) << c.length << c.from;
   }
   kit::SetHeapForTesting(nullptr);
 }
@@ -95,7 +98,7 @@ TEST(KitReplaceStringDeathTest, AFailedScratchAllocationEndsTheProgram) {
       {
         platform::SetToneSink([](unsigned, unsigned) { ++g_tones; });
         kit::SetHeapForTesting([](std::size_t) -> void* { return nullptr; });
-        char text[] = "nothing to replace";
+        char text[] = "one zz to replace";
         KitReplaceString(text, "zz", "y");
         std::exit(g_tones == 2 ? 0 : 1);
       },

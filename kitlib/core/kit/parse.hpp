@@ -24,16 +24,56 @@ enum class Token : std::int32_t {
                            // single-character token
 };
 
-// The character sets that steer parsing. NUL is never a member of a set.
+// The classes of every 8-bit character under a white-space set and a single-character set,
+// looked up in one step. A character in both sets is white space first: it is skipped before
+// a token, so it is never delivered as a single-character token. NUL is in no set; it has a
+// class of its own, so that a reader of a NUL-terminated text finds a token's end and the
+// text's end in the same look.
+class CharClasses {
+ public:
+  constexpr CharClasses(std::string_view whiteSpace, std::string_view singleChars) {
+    table_[0] = kNul;
+    for (const char c : whiteSpace) Add(c, kWhite);
+    for (const char c : singleChars) Add(c, kSingle);
+  }
+
+  constexpr bool IsWhite(char c) const { return (Of(c) & kWhite) != 0; }
+  constexpr bool IsSingle(char c) const { return (Of(c) & kSingle) != 0; }
+  // Whether `c` ends a plain token: white space or a single-character token.
+  constexpr bool IsStop(char c) const { return (Of(c) & (kWhite | kSingle)) != 0; }
+  // The same, or NUL.
+  constexpr bool IsStopOrNul(char c) const { return Of(c) != 0; }
+
+ private:
+  static constexpr std::uint8_t kWhite = 1;
+  static constexpr std::uint8_t kSingle = 2;
+  static constexpr std::uint8_t kNul = 4;
+
+  constexpr std::uint8_t Of(char c) const { return table_[static_cast<unsigned char>(c)]; }
+  constexpr void Add(char c, std::uint8_t cls) {
+    if (c != '\0') table_[static_cast<unsigned char>(c)] |= cls;
+  }
+
+  std::uint8_t table_[256] = {};
+};
+
+// The default white space: space, tab, line feed and carriage return.
+inline constexpr std::string_view kDefaultWhiteSpace = " \t\n\r";
+
+// The default sets (the default white space, no single-character tokens), made when the
+// library is compiled.
+extern const CharClasses kDefaultClasses;
+
+// The sets that steer parsing and the escape character (0: quoted texts have no escapes). The
+// default value is the default sets without escapes.
 struct ParseSets {
-  std::string_view whiteSpace = " \t\n\r";
-  std::string_view singleChars = {};
+  const CharClasses* classes = &kDefaultClasses;
   char escape = 0;
 
-  bool IsWhite(char c) const { return c != '\0' && whiteSpace.find(c) != std::string_view::npos; }
-  bool IsSingle(char c) const {
-    return c != '\0' && singleChars.find(c) != std::string_view::npos;
-  }
+  bool IsWhite(char c) const { return classes->IsWhite(c); }
+  bool IsSingle(char c) const { return classes->IsSingle(c); }
+  bool IsStop(char c) const { return classes->IsStop(c); }
+  bool IsStopOrNul(char c) const { return classes->IsStopOrNul(c); }
 };
 
 // The position of the first character at or after `from` that is not white space.
@@ -43,6 +83,12 @@ std::size_t SkipWhiteSpace(const ParseSets& sets, std::string_view text, std::si
 // and its trailing white space is dropped.
 std::size_t TrimmedLength(const ParseSets& sets, std::string_view text,
                           std::string_view commentMarker = {});
+
+// Cuts the NUL-terminated `text` at its first `commentMarker` (null or empty: no cut), every
+// byte from the cut up to the old NUL becoming NUL, and overwrites the white space at its new
+// end with NUL. One pass looks for the marker's first character and the NUL together, so a
+// line without a comment is read once.
+void TrimInPlace(const ParseSets& sets, char* text, const char* commentMarker);
 
 // Takes the next token from `line` at `pos` into `token`, which holds at most
 // token.size() - 1 characters and a NUL. Returns what it found; on success `pos` moves
@@ -56,5 +102,7 @@ Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
 // only: the shared library has no string forms.)
 Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
                        std::string& token);
+
+// The forms over a NUL-terminated text are in kit/token_reader.hpp.
 
 }  // namespace kit
