@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "tool.hpp"
+#include "program_runner.hpp"
 
 #include <utility>
 
 namespace kittest {
 
-Tool::Tool(std::string program, Env env) : program_(std::move(program)), env_(std::move(env)) {}
+ProgramRunner::ProgramRunner(std::string program, Env env)
+    : program_(std::move(program)), env_(std::move(env)) {}
 
-Result Tool::Run(std::vector<std::string> args, kittest::Run run) const {
+Result ProgramRunner::Run(std::vector<std::string> args, kittest::Run run) const {
   run.args = std::move(args);
   if (run.cwd.empty()) run.cwd = dir_.path().string();
   if (run.input.empty()) run.noInput = true;

@@ -12,13 +12,13 @@
 
 namespace kittest {
 
-class Tool {
+class ProgramRunner {
  public:
   using Env = std::map<std::string, std::optional<std::string>>;
 
   // `env` holds what every run of the program sets or unsets (nullopt), such as its own
   // variables, so that the test's environment cannot leak into it.
-  explicit Tool(std::string program, Env env = {});
+  explicit ProgramRunner(std::string program, Env env = {});
 
   // Runs the program with `args` in the scratch directory (unless `run` names another);
   // standard input is /dev/null unless `run` gives some. The settings of `run` win over the

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "kitlib.h"
-#include "tool.hpp"
+#include "program_runner.hpp"
 
 namespace digestor_test {
 namespace {
@@ -64,7 +64,7 @@ std::string Report(const std::string& upperPassword, const std::string& hash) {
 
 kittest::Result Digestor(const std::vector<std::string>& args,
                          const std::optional<std::string>& variant, kittest::Run run) {
-  static const kittest::Tool digestor(DIGESTOR_PATH, {{TEST_VARIANT_NAME, std::nullopt}});
+  static const kittest::ProgramRunner digestor(DIGESTOR_PATH, {{TEST_VARIANT_NAME, std::nullopt}});
   run.env[TEST_VARIANT_NAME] = variant;
   return digestor.Run(args, std::move(run));
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What the tests compare DIGESTOR with: hashes computed here from the build settings with
-// zlib's crc32, hidden forms escaped here; and DIGESTOR run through kittest::Tool with its
-// variant variable pinned.
+// zlib's crc32, hidden forms escaped here; and DIGESTOR run through kittest::ProgramRunner
+// with its variant variable pinned.
 #include <optional>
 #include <string>
 #include <vector>

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "closed_stdout.hpp"
+#include "program_runner.hpp"
 #include "resource_limits.hpp"
-#include "tool.hpp"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::string Expected(int number, int day, int month, int year,
 kittest::Result Quotidia(const std::vector<std::string>& args,
                          const std::optional<std::string>& variant = std::nullopt,
                          kittest::Run run = {}) {
-  static const kittest::Tool quotidia(QUOTIDIA_PATH, {{TEST_VARIANT_NAME, std::nullopt}});
+  static const kittest::ProgramRunner quotidia(QUOTIDIA_PATH, {{TEST_VARIANT_NAME, std::nullopt}});
   run.env[TEST_VARIANT_NAME] = variant;
   return quotidia.Run(args, std::move(run));
 }

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Runs the built texweave on fixture files in its scratch directory, through kittest::Tool,
-// and hands back what a test compares: the exit code, both streams (the banner taken off
-// standard error) and the output file.
+// Runs the built texweave on fixture files in its scratch directory, through
+// kittest::ProgramRunner, and hands back what a test compares: the exit code, both streams
+// (the banner taken off standard error) and the output file.
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "program_runner.hpp"
 #include "resource_limits.hpp"
-#include "tool.hpp"
 
 namespace texweave_test {
 
@@ -37,7 +37,7 @@ inline std::string Totals(const std::string& changes, const std::string& process
 
 class Texweave {
  public:
-  using Env = kittest::Tool::Env;
+  using Env = kittest::ProgramRunner::Env;
 
   // Writes the changes file "ch" and the input "in", runs texweave ch in out [options].
   Outcome Run(const std::string& changes, const std::string& input,
@@ -65,7 +65,7 @@ class Texweave {
   // Runs with `args` and the settings of `run` (limits, redirections, environment).
   Outcome RunWith(std::vector<std::string> args, kittest::Run run) {
     std::remove((dir() / "out").c_str());
-    const kittest::Result result = tool_.Run(std::move(args), std::move(run));
+    const kittest::Result result = runner_.Run(std::move(args), std::move(run));
     Outcome outcome;
     outcome.code = result.exitCode;
     outcome.signal = result.signal;
@@ -77,11 +77,11 @@ class Texweave {
     return outcome;
   }
 
-  const kittest::ScratchDir& dir() const { return tool_.dir(); }
+  const kittest::ScratchDir& dir() const { return runner_.dir(); }
 
  private:
-  kittest::Tool tool_{TEXWEAVE_PATH,
-                      {{"TEXWEAVE_DEBUG", std::nullopt}, {"SOURCE_DATE_EPOCH", std::nullopt}}};
+  kittest::ProgramRunner runner_{
+      TEXWEAVE_PATH, {{"TEXWEAVE_DEBUG", std::nullopt}, {"SOURCE_DATE_EPOCH", std::nullopt}}};
 };
 
 }  // namespace texweave_test

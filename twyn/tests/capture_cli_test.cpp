@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tool.hpp"
+#include "program_runner.hpp"
 
 namespace {
 
@@ -31,7 +31,7 @@ int Count(const std::string& text, const std::string& part) {
 }
 
 TEST(TwynCapture, EveryByteValueReachesFileAndScreenUnchanged) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   const auto& dir = twyn.dir();
   std::string bytes;
   for (int round = 0; round < 2; ++round) {
@@ -46,7 +46,7 @@ TEST(TwynCapture, EveryByteValueReachesFileAndScreenUnchanged) {
 }
 
 TEST(TwynCapture, BothStreamsArriveAsOneInWriteOrderAndStdoutStaysUntouched) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   const auto& dir = twyn.dir();
   kittest::Run run;
   run.stdoutPath = dir / "stdout";
@@ -59,7 +59,7 @@ TEST(TwynCapture, BothStreamsArriveAsOneInWriteOrderAndStdoutStaysUntouched) {
 }
 
 TEST(TwynCapture, WriteModeReplacesAndAppendModeAdds) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   const auto& dir = twyn.dir();
   dir.Write("w.log", "earlier\n");
   dir.Write("a.log", "earlier\n");
@@ -72,7 +72,7 @@ TEST(TwynCapture, WriteModeReplacesAndAppendModeAdds) {
 }
 
 TEST(TwynCapture, OutputFileThatCannotBeOpenedStillShowsTheOutput) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   for (const std::string arg : {"nodir/log", "+nodir/log"}) {
     const auto result = twyn.Run({arg, "echo shown; exit 3"});
     EXPECT_EQ(result.exitCode, 3);
@@ -84,7 +84,7 @@ TEST(TwynCapture, OutputFileThatCannotBeOpenedStillShowsTheOutput) {
 }
 
 TEST(TwynCapture, LongMessageIsCutToTheMessageBuffer) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   const std::string name = "nodir/" + std::string(200, 'a') + "/" + std::string(200, 'b');
   const std::string message =
       "TWYN.EXE: Could not open \"" + name + "\", reason = No such file or directory.\n";
@@ -95,7 +95,7 @@ TEST(TwynCapture, LongMessageIsCutToTheMessageBuffer) {
 
 // /dev/full takes the open and fails every write.
 TEST(TwynCapture, FailedFileWritesAreReportedPerWriteAndBounded) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   const std::string failed = "TWYN.EXE: Write to \"/dev/full\" seems to have failed.\n";
 
   // The log is written through, before the screen copy: the failure shows first.
@@ -140,7 +140,7 @@ std::optional<std::string> RunOnTerminal(const kittest::ScratchDir& dir,
 }
 
 TEST(TwynCapture, SeveralFailuresSoundTheAlarmOnce) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   const auto& dir = twyn.dir();
   // The file cannot be opened, and with nothing captured it cannot be deleted either.
   const auto terminal = RunOnTerminal(dir, {"nodir/log", "true"});
@@ -152,7 +152,7 @@ TEST(TwynCapture, SeveralFailuresSoundTheAlarmOnce) {
 }
 
 TEST(TwynCapture, ALogThatTheCommandRemovedSoundsTheAlarmWhenItIsToBeDeleted) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   const auto terminal = RunOnTerminal(twyn.dir(), {"#log", "echo hi; rm log"});
   if (!terminal) GTEST_SKIP() << "no pseudo-terminal can be opened here";
   EXPECT_EQ(Count(*terminal, "Could not delete"), 1);
@@ -162,7 +162,7 @@ TEST(TwynCapture, ALogThatTheCommandRemovedSoundsTheAlarmWhenItIsToBeDeleted) {
 TEST(TwynCapture, NothingIsLostOnALoadedMachine) {
   // Under valgrind the spinning load threads run one at a time and starve the test itself.
   if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind serialises the load threads";
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   const auto& dir = twyn.dir();
   std::string big;
   big.reserve(50u << 20);
@@ -201,7 +201,7 @@ TEST(TwynCapture, NothingIsLostOnALoadedMachine) {
 // A screen that takes the copy only after a second stalls the reader as a loaded machine
 // would: the file must still get the end of the output, and the screen all of it.
 TEST(TwynCapture, NothingIsLostBehindASlowScreen) {
-  const kittest::Tool shell("/bin/sh");
+  const kittest::ProgramRunner shell("/bin/sh");
   const auto& dir = shell.dir();
   std::string data;
   for (int i = 0; data.size() < 160000; ++i) data += std::to_string(i) + "\n";

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "tool.hpp"
+#include "program_runner.hpp"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(TwynCompletion, ExitCodeIsTheCommands) {
   for (const bool childIgnored : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.command) + (childIgnored ? ", SIGCHLD ignored" : ""));
-      const kittest::Tool twyn(TWYN_PATH);
+      const kittest::ProgramRunner twyn(TWYN_PATH);
       kittest::Run run;
       if (childIgnored) run.beforeExec = [] { std::signal(SIGCHLD, SIG_IGN); };
       const auto result = twyn.Run({"log", c.command}, run);
@@ -79,7 +79,7 @@ TEST(TwynCompletion, DeletionRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
   const auto& dir = twyn.dir();
     if (c.before) dir.Write(c.file, *c.before);
     const auto result = twyn.Run({c.arg, c.command});
@@ -124,7 +124,7 @@ TEST(TwynCompletion, ALogTakenAwayByTheCommandIsReportedWhenItIsToBeDeleted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
     if (c.existed) twyn.dir().Write("log", "earlier\n");
     const auto result = twyn.Run({c.arg, c.command});
     EXPECT_EQ(result.exitCode, c.exitCode);
@@ -137,7 +137,7 @@ TEST(TwynCompletion, ALogTakenAwayByTheCommandIsReportedWhenItIsToBeDeleted) {
 }
 
 TEST(TwynCompletion, EndsNoSoonerThanAnIdlePeriodAfterAQuickCommand) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   // valgrind alone takes a second or more to start twyn and the shell.
   const double bound = kittest::UnderValgrind() ? 10.0 : 1.5;
   for (const char* command : {"true", "echo out"}) {
@@ -148,7 +148,7 @@ TEST(TwynCompletion, EndsNoSoonerThanAnIdlePeriodAfterAQuickCommand) {
 }
 
 TEST(TwynCompletion, BackgroundProcessHoldingThePipeNeitherHangsNorLosesOutput) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   const auto& dir = twyn.dir();
   // Under valgrind twyn starts slowly: every time is stretched alike, so that twyn must still
   // end well before the background process does.
@@ -171,7 +171,7 @@ TEST(TwynCompletion, BackgroundProcessHoldingThePipeNeitherHangsNorLosesOutput) 
 }
 
 TEST(TwynCompletion, InterruptEndsTheCommandButNotTwyn) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   const auto& dir = twyn.dir();
   // The command interrupts twyn, which ignores it while the command runs, then itself, which
   // gets the default action back.
@@ -184,7 +184,7 @@ TEST(TwynCompletion, InterruptEndsTheCommandButNotTwyn) {
 }
 
 TEST(TwynCompletion, CommandGetsTheDefaultBrokenPipeAction) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   const auto& dir = twyn.dir();
   // With SIGPIPE ignored, yes would go on to complain about its broken pipe.
   const auto result = twyn.Run({"log", "yes | head -n 2"});

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tool.hpp"
+#include "program_runner.hpp"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(TwynFaults, CaptureOrReaderFailuresLeaveTheCommandRunningUncaptured) {
   // after the log was opened for the reader.
   for (const char* arg : {"log", "+log"}) {
     for (const FaultCase& c : cases) {
-      const kittest::Tool twyn(TWYN_PATH);
+      const kittest::ProgramRunner twyn(TWYN_PATH);
       const auto& dir = twyn.dir();
       kittest::Run run;
       run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {c.variable, c.value}};
@@ -65,7 +65,7 @@ TEST(TwynFaults, AFailedCaptureDeletesAnOldFileOfThatNameInWriteModeOnly) {
   for (const char* arg : {"log", "+log"}) {
     for (const char* fault : {"KITTEST_FAIL_THREAD", "KITTEST_FAIL_DUP2_TO"}) {
       SCOPED_TRACE(std::string(arg) + ", " + fault);
-      const kittest::Tool twyn(TWYN_PATH);
+      const kittest::ProgramRunner twyn(TWYN_PATH);
       const auto& dir = twyn.dir();
       dir.Write("log", earlier);
       kittest::Run run;

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "program_runner.hpp"
 #include "resource_limits.hpp"
-#include "tool.hpp"
 
 namespace {
 
@@ -16,7 +16,7 @@ using kittest::ReadFile;
 // The log stops at the limit with the write-failure message, while every byte is still
 // shown and the command's code comes back.
 TEST(TwynFileSizeLimit, AWritePastTheLimitIsAFailedWriteNotTheEnd) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   kittest::Run run;
   run.beforeExec = kittest::LimitResource(RLIMIT_FSIZE, 4096);
   const auto result = twyn.Run({"log", "head -c 22000 /dev/zero | tr '\\0' x; exit 3"}, run);
@@ -42,7 +42,7 @@ TEST(TwynFileSizeLimit, TheCommandGetsTheDispositionTwynStartedWith) {
     const char* log;
   } cases[] = {{SIG_DFL, "inner 153\n"}, {SIG_IGN, "inner 0\n"}};
   for (const auto& c : cases) {
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
     kittest::Run run;
     run.beforeExec = [&c] { std::signal(SIGXFSZ, c.disposition); };
     const auto result = twyn.Run({"log", "sh -c 'kill -XFSZ $$'; echo \"inner $?\""}, run);

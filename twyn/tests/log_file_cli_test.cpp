@@ -14,7 +14,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "tool.hpp"
+#include "program_runner.hpp"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(TwynLogFile, ADirectoryIsNeverRemoved) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arg);
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
     ASSERT_EQ(mkdir((twyn.dir() / "d").c_str(), 0755), 0);
     const auto result = twyn.Run({c.arg, c.command});
     EXPECT_EQ(result.exitCode, c.exitCode);
@@ -55,7 +55,7 @@ TEST(TwynLogFile, ADirectoryIsNeverRemoved) {
 TEST(TwynLogFile, ADeviceNodeTakesTheOutputAndIsNeverRemoved) {
   for (const char* arg : {"null", "#null", "+null", "#+null"}) {
     SCOPED_TRACE(arg);
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
     const std::string node = twyn.dir() / "null";
     if (mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
       GTEST_SKIP() << "no device node can be made here";
@@ -72,7 +72,7 @@ TEST(TwynLogFile, ADeviceNodeTakesTheOutputAndIsNeverRemoved) {
 TEST(TwynLogFile, AFifoWithoutReaderCannotBeOpenedAndDoesNotHang) {
   for (const char* arg : {"ff", "+ff", "#ff"}) {
     SCOPED_TRACE(arg);
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
     ASSERT_EQ(mkfifo((twyn.dir() / "ff").c_str(), 0644), 0);
     kittest::Run run;
     run.timeoutSeconds = 10;
@@ -86,7 +86,7 @@ TEST(TwynLogFile, AFifoWithoutReaderCannotBeOpenedAndDoesNotHang) {
 }
 
 TEST(TwynLogFile, AFifoWithAReaderIsALog) {
-  const kittest::Tool shell("/bin/sh", {{"TWYN", TWYN_PATH}});
+  const kittest::ProgramRunner shell("/bin/sh", {{"TWYN", TWYN_PATH}});
   ASSERT_EQ(mkfifo((shell.dir() / "ff").c_str(), 0644), 0);
   // The shell holds the read end (opened beside a moment's write end, so that the open does
   // not wait) while twyn runs, and reads what came through afterwards. "#" and return code 0
@@ -121,7 +121,7 @@ TEST(TwynLogFile, ANameForTwynsOwnOutputIsTheCallersNotThePipe) {
     if (delayed && !kittest::PreloadWorks()) continue;
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.arg) + (delayed ? ", shell started late" : ""));
-      const kittest::Tool twyn(TWYN_PATH);
+      const kittest::ProgramRunner twyn(TWYN_PATH);
       kittest::Run run;
       run.timeoutSeconds = 20;
       if (delayed) run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_DELAY_SPAWN_MS", "200"}};
@@ -137,7 +137,7 @@ TEST(TwynLogFile, ANameForTwynsOwnOutputIsTheCallersNotThePipe) {
 TEST(TwynLogFile, ALogNamedAfterStandardOutputIsTheFileItWasSentTo) {
   for (const char* arg : {"/dev/stdout", "#/dev/stdout"}) {
     SCOPED_TRACE(arg);
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
     kittest::Run run;
     run.stdoutPath = twyn.dir() / "so.txt";
     if (kittest::PreloadWorks()) {
@@ -153,7 +153,7 @@ TEST(TwynLogFile, ALogNamedAfterStandardOutputIsTheFileItWasSentTo) {
 TEST(TwynLogFile, ASymbolicLinkIsNeverRemoved) {
   for (const char* arg : {"link", "#link"}) {
     SCOPED_TRACE(arg);
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
     twyn.dir().Write("target", "earlier\n");
     ASSERT_EQ(symlink("target", (twyn.dir() / "link").c_str()), 0);
     const auto result = twyn.Run({arg, "true"});
@@ -165,7 +165,7 @@ TEST(TwynLogFile, ASymbolicLinkIsNeverRemoved) {
 }
 
 TEST(TwynLogFile, AFilePutInPlaceOfTheLogIsNotDeleted) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   // The command moves the log away, once its first line is in it, and leaves another file
   // under its name.
   const auto result = twyn.Run(
@@ -194,7 +194,7 @@ TEST(TwynLogFile, ParallelAppendsKeepEachOthersOutput) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const kittest::Tool shell("/bin/sh", {{"TWYN", TWYN_PATH}});
+    const kittest::ProgramRunner shell("/bin/sh", {{"TWYN", TWYN_PATH}});
     if (c.existed) shell.dir().Write("shared.log", earlier);
     // Each run waits until the other one's command runs too, so that they overlap however
     // the machine schedules them, then writes six lines of its own, a little apart, and ends
@@ -230,7 +230,7 @@ TEST(TwynLogFile, ParallelAppendsKeepEachOthersOutput) {
 // screen and the log while the command still runs, waiting for a file that the script makes
 // only once it has seen that line.
 TEST(TwynLogFile, ALockHeldByAnotherProgramDoesNotHoldTheOutputBack) {
-  const kittest::Tool shell("/bin/sh", {{"TWYN", TWYN_PATH}});
+  const kittest::ProgramRunner shell("/bin/sh", {{"TWYN", TWYN_PATH}});
   shell.dir().Write("b.log", "earlier\n");
   const int locked = open((shell.dir() / "b.log").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(locked, 0);
@@ -249,7 +249,7 @@ TEST(TwynLogFile, ALockHeldByAnotherProgramDoesNotHoldTheOutputBack) {
 // A lock that another program gives up only once the command has started comes too late for
 // the run's share: such a run never cuts the file back, even with "#" and return code 0.
 TEST(TwynLogFile, ARunThatCouldNotTakeItsShareNeverCutsTheFileBack) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   twyn.dir().Write("b.log", "earlier\n");
   const int locked = open((twyn.dir() / "b.log").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(locked, 0);

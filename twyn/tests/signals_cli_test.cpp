@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tool.hpp"
+#include "program_runner.hpp"
 
 namespace {
 
@@ -13,7 +13,7 @@ using kittest::ReadFile;
 
 // A shell that starts twyn ("$TWYN") in the background as $t, with its screen copy in the
 // file "screen", and waits until the log shows that the command has begun.
-kittest::Result RunScript(const kittest::Tool& shell, const std::string& twynArgs,
+kittest::Result RunScript(const kittest::ProgramRunner& shell, const std::string& twynArgs,
                           const std::string& then) {
   return shell.Run({"-c", "\"$TWYN\" " + twynArgs + " 2>screen & t=$!\n"
                           "while ! [ -s log ]; do sleep 0.01; done\n" + then});
@@ -22,7 +22,7 @@ kittest::Result RunScript(const kittest::Tool& shell, const std::string& twynArg
 TEST(TwynSignals, TermAndHupArePassedOnAndTwynFinishesAsUsual) {
   for (const char* signal : {"TERM", "HUP"}) {
     SCOPED_TRACE(signal);
-    const kittest::Tool shell("/bin/sh", {{"TWYN", TWYN_PATH}});
+    const kittest::ProgramRunner shell("/bin/sh", {{"TWYN", TWYN_PATH}});
     // The shell becomes the sleep, so that the signal passed on ends the command itself.
     const auto result = RunScript(shell, "log 'echo before; exec sleep 30'",
                                   std::string("kill -") + signal + " $t; wait $t; echo $?");
@@ -34,7 +34,7 @@ TEST(TwynSignals, TermAndHupArePassedOnAndTwynFinishesAsUsual) {
 }
 
 TEST(TwynSignals, ACommandThatCatchesTermEndsInItsOwnWayAndTwynKeepsItsCode) {
-  const kittest::Tool shell("/bin/sh", {{"TWYN", TWYN_PATH}});
+  const kittest::ProgramRunner shell("/bin/sh", {{"TWYN", TWYN_PATH}});
   const auto result = RunScript(
       shell, "'#log' 'trap \"echo cleaned up; exit 5\" TERM; echo before; "
              "i=0; while [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done'",
@@ -44,7 +44,7 @@ TEST(TwynSignals, ACommandThatCatchesTermEndsInItsOwnWayAndTwynKeepsItsCode) {
 }
 
 TEST(TwynSignals, AfterSigkillTheLogHoldsEverythingThatWasShown) {
-  const kittest::Tool shell("/bin/sh", {{"TWYN", TWYN_PATH}});
+  const kittest::ProgramRunner shell("/bin/sh", {{"TWYN", TWYN_PATH}});
   // Much output, then the command waits; twyn is killed once the screen shows the last line.
   const auto result = RunScript(
       shell, "log 'echo $$ >shell; i=0; while [ $i -lt 2000 ]; do echo line $i; i=$((i+1)); "

@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "tool.hpp"
+#include "program_runner.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(TwynStandardDescriptors, ClosedOnesNeitherLoseNorMisplaceTheLog) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.closeErr && kittest::UnderValgrind()) continue;  // valgrind cannot start without it
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
     kittest::Run run;
     run.beforeExec = [&c] {
       if (c.closeIn) close(STDIN_FILENO);
@@ -50,7 +50,7 @@ TEST(TwynStandardDescriptors, ClosedOnesNeitherLoseNorMisplaceTheLog) {
 
 // A closed standard input stays one that fails to read: the command never reads the log.
 TEST(TwynStandardDescriptors, AClosedStandardInputIsNotTheLog) {
-  const kittest::Tool twyn(TWYN_PATH);
+  const kittest::ProgramRunner twyn(TWYN_PATH);
   kittest::Run run;
   run.beforeExec = [] { close(STDIN_FILENO); };
   const auto result = twyn.Run({"log", "echo first; read line; echo \"read $?\""}, run);
@@ -112,14 +112,14 @@ TEST(TwynStandardDescriptors, ClosedOnesStayClosedForTheCommand) {
     // valgrind needs its standard error and more descriptors than the limit leaves.
     const bool closesErr = std::find(c.closed.begin(), c.closed.end(), 2) != c.closed.end();
     if ((closesErr || c.capture == Capture::kNoPipe) && kittest::UnderValgrind()) continue;
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
     kittest::Run run = Closing(c.closed, c.capture == Capture::kNoPipe);
     if (c.capture == Capture::kNoReader) {
       run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_FAIL_THREAD", "1"}};
     }
     EXPECT_EQ(twyn.Run({"log", kTellOpenOnes}, run).exitCode, c.code);
     if (c.capture == Capture::kInForce) continue;
-    const kittest::Tool shell("/bin/sh");  // the same without twyn
+    const kittest::ProgramRunner shell("/bin/sh");  // the same without twyn
     EXPECT_EQ(shell.Run({"-c", kTellOpenOnes}, Closing(c.closed, true)).exitCode, c.code);
   }
 }
@@ -140,7 +140,7 @@ TEST(TwynStandardDescriptors, ANameForAClosedStandardDescriptorIsNoLog) {
     const std::string name = c.name;
     SCOPED_TRACE(name);
     if (c.closed == 2 && kittest::UnderValgrind()) continue;  // valgrind needs its stderr
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
     ASSERT_EQ(symlink("/dev/fd/0", (twyn.dir() / "link0").c_str()), 0);
     ASSERT_EQ(symlink("/dev/fd/1", (twyn.dir() / "link1").c_str()), 0);
     const auto result = twyn.Run({name, "echo hi; exit 4"}, Closing({c.closed}));
@@ -169,7 +169,7 @@ TEST(TwynStandardDescriptors, ADescriptorLimitIsReportedAtTheStepThatRunsOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.limit);
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
     kittest::Run run;
     run.beforeExec = [&c] {
       for (int fd = 3; fd < 1024; ++fd) close(fd);  // whatever the test runner left open

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tool.hpp"
+#include "program_runner.hpp"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(TwynUsage, WrongArgumentCountGivesTheReportAndDoesNothingElse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.size());
-    const kittest::Tool twyn(TWYN_PATH);
+    const kittest::ProgramRunner twyn(TWYN_PATH);
   const auto& dir = twyn.dir();
     const auto result = twyn.Run(c.args);
     EXPECT_EQ(result.exitCode, 255);
