@@ -28,14 +28,14 @@ int LoadLine(std::string_view whole, int lineNumber, const char* path, ChangeLis
   std::array<char, kKeywordBuffer> keyword{};
   std::size_t length = 0;
   kit::NextToken(sets, line, pos, keyword, length);
-  if (std::string_view(keyword.data(), length) != text::kDefineKeyword) {
-    tool::Say(text::kLineInvalid, lineNumber, path);
+  if (std::string_view(keyword.data(), length) != messages::kDefineKeyword) {
+    tool::Say(messages::kLineInvalid, lineNumber, path);
     return kExitBadDefinition;
   }
   std::string from;
   std::string to;
   if (!ReadDefinitionFields(line, pos, from, to)) {
-    tool::Say(text::kLineBadlyFormatted, lineNumber, path);
+    tool::Say(messages::kLineBadlyFormatted, lineNumber, path);
     return kExitBadDefinition;
   }
   Define(list, std::move(from), std::move(to));
@@ -52,7 +52,7 @@ int LoadChangesFile(LineReader& reader, const char* path, ChangeList& list) {
     result = LoadLine(line, ++lineNumber, path, list);
   }
   if (result == tool::kGoOn && reader.Failed()) {
-    tool::Say(text::kReadErrorChanges, path);
+    tool::Say(messages::kReadErrorChanges, path);
     result = kExitChangesReadError;
   }
   return result;
@@ -60,7 +60,7 @@ int LoadChangesFile(LineReader& reader, const char* path, ChangeList& list) {
 
 int CheckDefinitions(const char* path, const ChangeList& list) {
   if (!list.Empty()) return tool::kGoOn;
-  tool::Say(text::kNoDefinitions, path);
+  tool::Say(messages::kNoDefinitions, path);
   return kExitNoDefinitions;
 }
 

@@ -13,17 +13,17 @@ namespace texweave {
 
 int ReadCommandLine(int argc, char** argv, CommandLine& commandLine) {
   const auto usage = [] {
-    tool::Say(text::kUsage, text::kOptionStop, text::kOptionRemoveBlank);
+    tool::Say(messages::kUsage, messages::kOptionStop, messages::kOptionRemoveBlank);
     return kExitUsage;
   };
   if (argc < 4) return usage();
   commandLine.files = {argv[1], argv[2], argv[3]};
   Options& options = commandLine.options;
-  options.debug = std::getenv(text::kDebugVariable) != nullptr;
+  options.debug = std::getenv(messages::kDebugVariable) != nullptr;
   for (int i = 4; i < argc; ++i) {
-    if (std::strcmp(argv[i], text::kOptionStop) == 0) {
+    if (std::strcmp(argv[i], messages::kOptionStop) == 0) {
       options.stopped = true;
-    } else if (std::strcmp(argv[i], text::kOptionRemoveBlank) == 0) {
+    } else if (std::strcmp(argv[i], messages::kOptionRemoveBlank) == 0) {
       options.removeBlankLines = true;
     } else {
       return usage();

@@ -32,7 +32,7 @@ void StartConsole() {
   // The first failure is reported once, at the end of the run (CheckStandardOutput).
   tool::StartOutput(tool::Buffering::kNone, nullptr);
   std::setvbuf(stderr, nullptr, _IONBF, 0);
-  tool::Say(text::kBanner, text::kVersionMajor, text::kVersionMinor);
+  tool::Say(messages::kBanner, messages::kVersionMajor, messages::kVersionMinor);
 }
 
 void Print(std::string_view bytes) { tool::WriteOutput(bytes.data(), bytes.size()); }
@@ -48,7 +48,7 @@ void PrintFormatted(const char* format, ...) {
 
 int CheckStandardOutput(int code) {
   if (!tool::OutputFailed()) return code;
-  tool::Say("%s", text::kWriteErrorStdout);
+  tool::Say("%s", messages::kWriteErrorStdout);
   return code == kExitSuccess ? kExitInOutError : code;
 }
 

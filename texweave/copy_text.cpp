@@ -29,17 +29,17 @@ namespace {
 class DebugTrace final : public RuleObserver {
  public:
   void Replaced(const Rule& rule, std::string_view line) override {
-    Print(text::kTraceFrom);
+    Print(messages::kTraceFrom);
     Print(rule.from);
-    Print(text::kTraceTo);
+    Print(messages::kTraceTo);
     Print(rule.to);
-    Print(text::kTraceToEnd);
-    Print(text::kTraceAfter);
+    Print(messages::kTraceToEnd);
+    Print(messages::kTraceAfter);
     Print(line);
     Print("\n");
   }
   void FilledBlank(const Rule& rule) override {
-    Print(text::kTraceBlank);
+    Print(messages::kTraceBlank);
     Print(rule.to);
     Print("\n");
   }
@@ -148,7 +148,7 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes,
         continue;
       }
       if (options.debug) {
-        Print(text::kTraceSource);
+        Print(messages::kTraceSource);
         Print(line);
       }
       if (options.stopped) {
@@ -161,16 +161,16 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes,
     }
     if (options.removeBlankLines && IsBlank(result)) continue;
     if (!writer.Write(result)) {
-      tool::Say(text::kWriteErrorOutput, files.outFile);
+      tool::Say(messages::kWriteErrorOutput, files.outFile);
       return kExitInOutError;
     }
   }
   if (reader.Failed()) {
-    tool::Say(text::kReadErrorInput, files.inFile);
+    tool::Say(messages::kReadErrorInput, files.inFile);
     return kExitInOutError;
   }
   if (!writer.Flush()) {
-    tool::Say(text::kWriteErrorOutput, files.outFile);
+    tool::Say(messages::kWriteErrorOutput, files.outFile);
     return kExitInOutError;
   }
   return kExitSuccess;
@@ -193,7 +193,7 @@ int CopyText(const FileNames& files, Options& options, ChangeList& changes,
   int code = RunLines(files, options, changes, dates, reader, writer, counts);
   if (code == kExitSuccess) PrintSummary(changes, counts.processed, counts.read, files.inFile);
   if (!writer.Close() && code == kExitSuccess) {
-    tool::Say(text::kWriteErrorOutput, files.outFile);
+    tool::Say(messages::kWriteErrorOutput, files.outFile);
     code = kExitInOutError;
   }
   return code;

@@ -54,7 +54,7 @@ SourceDateEpoch ParseSourceDateEpoch(const char* value) {
 }
 
 int ReadSourceDateEpoch(std::optional<platform::DateTime>& moment) {
-  const char* value = std::getenv(text::kSourceDateEpochVariable);
+  const char* value = std::getenv(messages::kSourceDateEpochVariable);
   if (value == nullptr) return tool::kGoOn;
   const SourceDateEpoch epoch = ParseSourceDateEpoch(value);
   switch (epoch.kind) {
@@ -62,10 +62,10 @@ int ReadSourceDateEpoch(std::optional<platform::DateTime>& moment) {
       moment = epoch.moment;
       return tool::kGoOn;
     case SourceDateEpoch::Kind::kOutOfRange:
-      tool::Say(text::kSourceDateEpochOutOfRange, value);
+      tool::Say(messages::kSourceDateEpochOutOfRange, value);
       break;
     case SourceDateEpoch::Kind::kNotWholeSeconds:
-      tool::Say(text::kBadSourceDateEpoch, value);
+      tool::Say(messages::kBadSourceDateEpoch, value);
       break;
   }
   return kExitBadSourceDateEpoch;

@@ -44,7 +44,7 @@ constexpr DirectiveWord kWords[] = {
     {"<$Margin=", Directive::kMarginSet},
     {"$StopTextChanges", Directive::kStopChanges},
     {"$StartTextChanges", Directive::kStartChanges},
-    {text::kDefineKeyword, Directive::kDefine},
+    {messages::kDefineKeyword, Directive::kDefine},
 };
 
 // The decimal number at the start of `text`: white space (space, tab, line feed, carriage
@@ -104,24 +104,24 @@ void DefineInLine(std::string_view directive, const char* inFileName, std::int64
   std::string from;
   std::string to;
   if (!ReadDefinitionFields(line, pos, from, to)) {
-    std::string message = Formatted(text::kInlineBadHead, inFileName, number);
-    message.append(line).append(text::kInlineBadTail);
+    std::string message = Formatted(messages::kInlineBadHead, inFileName, number);
+    message.append(line).append(messages::kInlineBadTail);
     SayBytes(message);
     return;
   }
   // The notes show the texts as written, before their escapes are converted.
   if (to.empty()) {
-    PrintFormatted(text::kWillRemoveHead, inFileName, number);
+    PrintFormatted(messages::kWillRemoveHead, inFileName, number);
     Print(from);
-    Print(text::kWillRemoveTail);
+    Print(messages::kWillRemoveTail);
     Define(changes, std::move(from), std::nullopt);
     return;
   }
-  PrintFormatted(text::kWillTranslateHead, inFileName, number);
+  PrintFormatted(messages::kWillTranslateHead, inFileName, number);
   Print(from);
-  Print(text::kWillTranslateMiddle);
+  Print(messages::kWillTranslateMiddle);
   Print(to);
-  Print(text::kWillTranslateTail);
+  Print(messages::kWillTranslateTail);
   Define(changes, std::move(from), std::move(to));
 }
 

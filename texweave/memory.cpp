@@ -19,12 +19,12 @@ void* CountedAllocate(std::size_t size) {
   ++g_requests;
   void* block = std::malloc(size);
   if (block != nullptr) return block;
-  tool::Say(text::kMallocFailed, g_requests, static_cast<int>(size));
+  tool::Say(messages::kMallocFailed, g_requests, static_cast<int>(size));
   std::exit(kExitNoMemory);
 }
 
 void ListGrowthFailed(std::size_t size) {
-  tool::Say(text::kMallocFailed, g_requests + 1, static_cast<int>(size));
+  tool::Say(messages::kMallocFailed, g_requests + 1, static_cast<int>(size));
   std::exit(kExitNoMemory);
 }
 
@@ -33,7 +33,7 @@ long CountedRequests() { return g_requests; }
 int ReportOutOfMemory() {
   platform::Tone(1000, 1000);
   platform::Tone(2000, 1000);
-  tool::Say("%s", text::kOutOfMemory);
+  tool::Say("%s", messages::kOutOfMemory);
   return kExitOutOfMemory;
 }
 

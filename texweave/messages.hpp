@@ -4,7 +4,7 @@
 // guillemets of the PC code pages.
 #include <string_view>
 
-namespace texweave::text {
+namespace texweave::messages {
 
 inline constexpr long kVersionMajor = 96;
 inline constexpr long kVersionMinor = 235;
@@ -83,4 +83,4 @@ inline constexpr char kChangeUseHead[] = "\t%4lld x \"";
 inline constexpr char kChangeUseTail[] = "\"\n";
 inline constexpr char kTotals[] = "%s changes made to %s.  %s lines out of %s processed.\n\n";
 
-}  // namespace texweave::text
+}  // namespace texweave::messages

@@ -31,7 +31,7 @@ using File = std::unique_ptr<std::FILE, CloseFile>;
 int LoadChanges(const char* path, const FileOpener& open, ChangeList& changes) {
   const File file(open(path, "r"));
   if (!file) {
-    tool::Say(text::kCannotOpenChanges, path);
+    tool::Say(messages::kCannotOpenChanges, path);
     return kExitNoChangesFile;
   }
   LineReader reader(file.get());
@@ -44,16 +44,16 @@ int Weave(const CommandLine& commandLine, const FileOpener& open, ChangeList& ch
   const FileNames& files = commandLine.files;
   const File in(open(files.inFile, "r"));
   if (!in) {
-    tool::Say(text::kCannotOpenInput, files.inFile);
+    tool::Say(messages::kCannotOpenInput, files.inFile);
     return kExitCannotOpen;
   }
   if (IsTheInputFile(in.get(), files.outFile)) {
-    tool::Say(text::kOutputIsInput, files.outFile);
+    tool::Say(messages::kOutputIsInput, files.outFile);
     return kExitCannotOpen;
   }
   std::FILE* out = open(files.outFile, "w");
   if (out == nullptr) {
-    tool::Say(text::kCannotOpenOutput, files.outFile);
+    tool::Say(messages::kCannotOpenOutput, files.outFile);
     return kExitCannotOpen;
   }
   LineReader reader(in.get());

@@ -16,16 +16,16 @@ void PrintSummary(const ChangeList& changes, std::int64_t linesProcessed, std::i
   bool listed = false;
   for (const ChangeEntry* entry = changes.Head(); entry != nullptr; entry = entry->next) {
     if (entry->useCount == 0) continue;
-    if (!listed) Print(text::kChangesHead);
+    if (!listed) Print(messages::kChangesHead);
     listed = true;
-    PrintFormatted(text::kChangeUseHead, static_cast<long long>(entry->useCount));
+    PrintFormatted(messages::kChangeUseHead, static_cast<long long>(entry->useCount));
     Print(entry->From());
-    Print(text::kChangeUseTail);
+    Print(messages::kChangeUseTail);
     total += entry->useCount;
   }
   if (listed) Print("\n");
   const auto grouped = [](std::int64_t count) { return kit::AddCommas(std::to_string(count)); };
-  tool::Say(text::kTotals, grouped(total).c_str(), inFileName, grouped(linesProcessed).c_str(),
+  tool::Say(messages::kTotals, grouped(total).c_str(), inFileName, grouped(linesProcessed).c_str(),
             grouped(linesRead).c_str());
 }
 

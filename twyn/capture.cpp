@@ -16,13 +16,13 @@ bool StartCapture(Capture& capture) {
   if (SetupCapture(capture) != 0) {
     DropOutput(capture);
     capture.alarm.BeepOnce();
-    tool::Say("%s", msg::kCantCapture);
+    tool::Say("%s", messages::kCantCapture);
     return false;
   }
   if (!StartPipeReader(capture)) {
     const int error = errno;
     capture.alarm.BeepOnce();
-    ScreenPrintf(msg::kCantCreateThread, std::strerror(error));
+    ScreenPrintf(messages::kCantCreateThread, std::strerror(error));
     RestoreHandles(capture);
     DropOutput(capture);
     return false;

@@ -12,10 +12,12 @@ namespace twyn {
 namespace {
 
 int UsageError(const char* reason) {
-  const int titleWidth = msg::kBannerTextWidth - static_cast<int>(std::strlen(msg::kBannerTitle));
-  tool::Say("%s%s%-*s|\n%s\n", msg::kBannerFrame, msg::kBannerTitle, titleWidth, msg::kVersion,
-            msg::kBannerFrame);
-  tool::Say("%s%s%s%s", msg::kSyntaxErrorHead, reason, msg::kReasonEnd, msg::kUsageText);
+  const int titleWidth =
+      messages::kBannerTextWidth - static_cast<int>(std::strlen(messages::kBannerTitle));
+  tool::Say("%s%s%-*s|\n%s\n", messages::kBannerFrame, messages::kBannerTitle, titleWidth,
+            messages::kVersion, messages::kBannerFrame);
+  tool::Say("%s%s%s%s", messages::kSyntaxErrorHead, reason, messages::kReasonEnd,
+            messages::kUsageText);
   return kExitUsage;
 }
 
@@ -36,8 +38,8 @@ OutputFile ParseOutputFile(const char* argument) {
 }
 
 int ParseCommandLine(int argc, char** argv, Arguments& args) {
-  if (argc < 3) return UsageError(msg::kReasonTooFew);
-  if (argc > 3) return UsageError(msg::kReasonTooMany);
+  if (argc < 3) return UsageError(messages::kReasonTooFew);
+  if (argc > 3) return UsageError(messages::kReasonTooMany);
   args.output = ParseOutputFile(argv[1]);
   args.commandLine = argv[2];
   return tool::kGoOn;

@@ -17,7 +17,7 @@ namespace {
 void ReportDeleteFailure(const OutputFile& output, Alarm& alarm) {
   const int error = errno;
   alarm.BeepOnce();
-  ScreenPrintf(msg::kCouldNotDelete, output.name.c_str(), std::strerror(error));
+  ScreenPrintf(messages::kCouldNotDelete, output.name.c_str(), std::strerror(error));
 }
 
 // A run that opened no log deletes only a regular file of that name, and in append mode none

@@ -2,7 +2,7 @@
 #pragma once
 // Every text that twyn writes, word for word, in one place.
 
-namespace twyn::msg {
+namespace twyn::messages {
 
 // Capture set-up (written to the standard-error stream, which is then still the initial one).
 inline constexpr char kPipeCreateFailed[] = "TWYN.EXE: DosCreatePipe() failed, OS/2 Rc = %lu.\n";
@@ -48,4 +48,4 @@ inline constexpr char kUsageText[] =
     "If '+' was specifed the file is appended to if it exists.\n"
     "\n";
 
-}  // namespace twyn::msg
+}  // namespace twyn::messages

@@ -102,7 +102,7 @@ void TakeUpOutput(Capture& capture) {
   // the log meanwhile.
   if (capture.log.fd < 0) {
     capture.alarm.BeepOnce();
-    ScreenPrintf(msg::kCouldNotOpen, capture.output.name.c_str(),
+    ScreenPrintf(messages::kCouldNotOpen, capture.output.name.c_str(),
                  std::strerror(capture.openError));
   } else if (!capture.output.append) {
     EmptyLog(capture.log);
@@ -156,7 +156,7 @@ void CloseLog(Capture& capture, OpenedLog& log) {
 void ReportWriteFailure(Capture& capture, bool always) {
   if (!always && capture.writeFailureReports.fetch_add(1) >= kMaxWriteFailureReports) return;
   capture.alarm.BeepOnce();
-  ScreenPrintf(msg::kWriteFailed, capture.output.name.c_str());
+  ScreenPrintf(messages::kWriteFailed, capture.output.name.c_str());
 }
 
 }  // namespace twyn

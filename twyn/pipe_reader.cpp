@@ -70,7 +70,7 @@ void PipeReader(Capture& capture) {
   }
   const int error = errno;
   capture.alarm.BeepOnce();
-  ScreenPrintf(msg::kPipeReadFailed, static_cast<unsigned long>(error));
+  ScreenPrintf(messages::kPipeReadFailed, static_cast<unsigned long>(error));
   capture.readerFinished.store(true);
 }
 

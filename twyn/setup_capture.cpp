@@ -39,17 +39,17 @@ int CreatePipe(int& readEnd, int& writeEnd) {
 int SetupCapture(Capture& capture) {
   if (const int rc = CreatePipe(capture.pipeRead, capture.pipeWrite); rc != 0) {
     capture.pipeWrite = -1;
-    tool::Say(msg::kPipeCreateFailed, static_cast<unsigned long>(rc));
+    tool::Say(messages::kPipeCreateFailed, static_cast<unsigned long>(rc));
     return rc;
   }
   capture.savedStdout = Duplicate(STDOUT_FILENO);
   if (capture.savedStdout < 0) {
-    tool::Say(msg::kCantDuplicate, msg::kStdoutName, std::strerror(errno));
+    tool::Say(messages::kCantDuplicate, messages::kStdoutName, std::strerror(errno));
     return -1;
   }
   capture.savedStderr = Duplicate(STDERR_FILENO);
   if (capture.savedStderr < 0) {
-    tool::Say(msg::kCantDuplicate, msg::kStderrName, std::strerror(errno));
+    tool::Say(messages::kCantDuplicate, messages::kStderrName, std::strerror(errno));
     return -2;
   }
   // The log is opened last of all that capture holds, so that a low descriptor limit is met
@@ -59,13 +59,13 @@ int SetupCapture(Capture& capture) {
   // From here on handle 2 may be the pipe: messages go to the initial standard error.
   tool::SetMessageDescriptor(capture.savedStderr);
   if (dup2(capture.pipeWrite, STDOUT_FILENO) < 0) {
-    tool::Say(msg::kCantReassign, msg::kStdoutName, std::strerror(errno));
+    tool::Say(messages::kCantReassign, messages::kStdoutName, std::strerror(errno));
     return -3;
   }
   if (dup2(capture.pipeWrite, STDERR_FILENO) < 0) {
     const int error = errno;
     dup2(capture.savedStdout, STDOUT_FILENO);
-    tool::Say(msg::kCantReassign, msg::kStderrName, std::strerror(error));
+    tool::Say(messages::kCantReassign, messages::kStderrName, std::strerror(error));
     return -4;
   }
   return 0;
