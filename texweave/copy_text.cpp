@@ -13,11 +13,11 @@
 
 #include "block_copy.hpp"
 #include "change_engine.hpp"
-#include "console.hpp"
 #include "counters.hpp"
 #include "directives.hpp"
 #include "exit_codes.hpp"
 #include "messages.hpp"
+#include "standard_output.hpp"
 #include "summary.hpp"
 #include "tool/say.hpp"
 #include "white_space.hpp"

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "console.hpp"
 #include "definitions.hpp"
 #include "kit/parse.hpp"
 #include "messages.hpp"
+#include "standard_output.hpp"
 
 namespace texweave {
 namespace {

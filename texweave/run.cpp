@@ -8,7 +8,6 @@
 #include "change_list.hpp"
 #include "changes_file.hpp"
 #include "command_line.hpp"
-#include "console.hpp"
 #include "copy_text.hpp"
 #include "date_texts.hpp"
 #include "exit_codes.hpp"
@@ -16,6 +15,7 @@
 #include "line_writer.hpp"
 #include "memory.hpp"
 #include "messages.hpp"
+#include "standard_output.hpp"
 #include "tool/exit.hpp"
 #include "tool/say.hpp"
 
@@ -63,7 +63,8 @@ int Weave(const CommandLine& commandLine, const FileOpener& open, ChangeList& ch
 }
 
 int RunStages(int argc, char** argv, const FileOpener& open) {
-  StartConsole();
+  StartStandardOutput();
+  tool::Say(messages::kBanner, messages::kVersionMajor, messages::kVersionMinor);
   CommandLine commandLine;
   if (const int code = ReadCommandLine(argc, argv, commandLine); code != tool::kGoOn) return code;
   std::optional<platform::DateTime> sourceDateEpoch;
@@ -87,7 +88,7 @@ int Run(int argc, char** argv, const FileOpener& open) {
   } catch (const std::bad_alloc&) {
     return ReportOutOfMemory();
   }
-  return CheckStandardOutput(code);
+  return FinishStandardOutput(code);
 }
 
 }  // namespace texweave

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console.hpp"
+#include "standard_output.hpp"
 
 #include <cstdarg>
 #include <cstdio>
@@ -28,11 +28,10 @@ std::string VFormatted(const char* format, va_list args) {
 
 }  // namespace
 
-void StartConsole() {
-  // The first failure is reported once, at the end of the run (CheckStandardOutput).
+void StartStandardOutput() {
+  // The first failure is reported once, at the end of the run (FinishStandardOutput).
   tool::StartOutput(tool::Buffering::kNone, nullptr);
   std::setvbuf(stderr, nullptr, _IONBF, 0);
-  tool::Say(messages::kBanner, messages::kVersionMajor, messages::kVersionMinor);
 }
 
 void Print(std::string_view bytes) { tool::WriteOutput(bytes.data(), bytes.size()); }
@@ -46,7 +45,7 @@ void PrintFormatted(const char* format, ...) {
   Print(text);
 }
 
-int CheckStandardOutput(int code) {
+int FinishStandardOutput(int code) {
   if (!tool::OutputFailed()) return code;
   tool::Say("%s", messages::kWriteErrorStdout);
   return code == kExitSuccess ? kExitInOutError : code;

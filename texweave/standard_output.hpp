@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Standard output and standard error, both unbuffered, and the banner that opens every run.
+// TEXWEAVE's standard output and standard error, both unbuffered.
 // Notes, traces and the CHANGES list go to standard output, through the checked writer: a
 // closed pipe is a write error, never a signal, and after the first failed write nothing more
 // is written there while the run goes on. Messages go to standard error in one write each.
@@ -9,13 +9,13 @@
 
 namespace texweave {
 
-// Makes standard output and standard error unbuffered, lets a closed pipe fail as a write
-// error (SIGPIPE ignored) and prints the banner.
-void StartConsole();
+// Makes standard output and standard error unbuffered and lets a closed pipe fail as a write
+// error (SIGPIPE ignored); call it before anything is printed.
+void StartStandardOutput();
 
 // The end of a run whose result so far is `code`: when a write to standard output has
 // failed, prints the message and turns success into exit code 248.
-int CheckStandardOutput(int code);
+int FinishStandardOutput(int code);
 
 // Writes `bytes` to standard output as they are, NUL bytes included; nothing once standard
 // output has failed.

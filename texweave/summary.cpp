@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "console.hpp"
 #include "kit/commas.hpp"
 #include "messages.hpp"
+#include "standard_output.hpp"
 #include "tool/say.hpp"
 
 namespace texweave {
