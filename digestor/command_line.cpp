@@ -8,23 +8,24 @@
 
 namespace digestor {
 
-CommandLine ParseCommandLine(int argc, char** argv) {
+int ParseCommandLine(int argc, char** argv, CommandLine& commandLine) {
   if (argc < 2) {
     tool::Say("%s", messages::kNoPassword);
-    return {.code = kExitBadCommandLine};
+    return kExitBadCommandLine;
   }
   if (argv[1][0] == '@') {
     if (argc != 3) {
       tool::Say("%s", messages::kNoTemplate);
-      return {.code = kExitBadCommandLine};
+      return kExitBadCommandLine;
     }
-    return {.code = tool::kGoOn,
-            .mode = CommandLine::Mode::kTemplate,
-            .inputFile = argv[1] + 1,
-            .templ = argv[2]};
+    commandLine = {.mode = CommandLine::Mode::kTemplate,
+                   .inputFile = argv[1] + 1,
+                   .templ = argv[2]};
+    return tool::kGoOn;
   }
   // Arguments after the password are ignored.
-  return {.code = tool::kGoOn, .mode = CommandLine::Mode::kSinglePassword, .password = argv[1]};
+  commandLine = {.mode = CommandLine::Mode::kSinglePassword, .password = argv[1]};
+  return tool::kGoOn;
 }
 
 }  // namespace digestor

@@ -5,15 +5,14 @@
 namespace digestor {
 
 struct CommandLine {
-  // tool::kGoOn when the command line is right and the mode should run; else the exit code
-  // of a wrong command line, whose message has been printed.
-  int code;
   enum class Mode { kSinglePassword, kTemplate } mode = Mode::kSinglePassword;
   const char* password = nullptr;   // single-password mode
   const char* inputFile = nullptr;  // template mode: the first argument less its "@"
   const char* templ = nullptr;      // template mode: the second argument
 };
 
-CommandLine ParseCommandLine(int argc, char** argv);
+// Fills `commandLine` and returns tool::kGoOn, or prints the message of a wrong command line
+// and returns its exit code.
+int ParseCommandLine(int argc, char** argv, CommandLine& commandLine);
 
 }  // namespace digestor

@@ -13,10 +13,10 @@ int main(int argc, char** argv) {
   using namespace digestor;
   tool::StartProgram();  // before any file is opened
   StartStandardOutput();
-  const CommandLine line = ParseCommandLine(argc, argv);
-  if (line.code != tool::kGoOn) return line.code;
-  const int code = line.mode == CommandLine::Mode::kTemplate
-                       ? RunTemplate(line.inputFile, line.templ)
-                       : RunSinglePassword(line.password);
+  CommandLine commandLine;
+  if (const int code = ParseCommandLine(argc, argv, commandLine); code != tool::kGoOn) return code;
+  const int code = commandLine.mode == CommandLine::Mode::kTemplate
+                       ? RunTemplate(commandLine.inputFile, commandLine.templ)
+                       : RunSinglePassword(commandLine.password);
   return FinishStandardOutput(code);
 }

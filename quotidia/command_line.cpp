@@ -27,23 +27,22 @@ bool Whole(const char* text, unsigned long low, unsigned long high, int& out) {
 }
 
 // The fail routine: the "Sorry" message with `code`, which is also the exit code.
-Request Fail(int code) {
+int Fail(int code) {
   tool::Say(messages::kSorry, code);
-  return {.code = code};
+  return code;
 }
 
 }  // namespace
 
-Request ParseCommandLine(int argc, char** argv) {
-  Request request{.code = tool::kGoOn};
+int ParseCommandLine(int argc, char** argv, CommandLine& commandLine) {
   if (argc != 2 && argc != 5) return Fail(kExitWrongArgumentCount);
-  if (!Whole(argv[1], 1000, 9999, request.number)) return Fail(kExitBadNumber);
-  if (argc == 2) return request;
-  request.today = false;
-  if (!Whole(argv[2], 1, 31, request.day)) return Fail(kExitBadDay);
-  if (!Whole(argv[3], 1, 12, request.month)) return Fail(kExitBadMonth);
-  if (!Whole(argv[4], 94, 99, request.year)) return Fail(kExitBadYear);
-  return request;
+  if (!Whole(argv[1], 1000, 9999, commandLine.number)) return Fail(kExitBadNumber);
+  if (argc == 2) return tool::kGoOn;
+  commandLine.today = false;
+  if (!Whole(argv[2], 1, 31, commandLine.day)) return Fail(kExitBadDay);
+  if (!Whole(argv[3], 1, 12, commandLine.month)) return Fail(kExitBadMonth);
+  if (!Whole(argv[4], 94, 99, commandLine.year)) return Fail(kExitBadYear);
+  return tool::kGoOn;
 }
 
 }  // namespace quotidia

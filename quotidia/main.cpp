@@ -16,20 +16,20 @@ int main(int argc, char** argv) {
   StartStandardOutput();
   tool::Say(messages::kBanner, messages::kVersion);
 
-  Request request = ParseCommandLine(argc, argv);
-  if (request.code != tool::kGoOn) return request.code;
-  if (request.today) {
-    const int code = ReadToday(request.day, request.month, request.year);
+  CommandLine commandLine;
+  if (const int code = ParseCommandLine(argc, argv, commandLine); code != tool::kGoOn) return code;
+  if (commandLine.today) {
+    const int code = ReadToday(commandLine.day, commandLine.month, commandLine.year);
     if (code != tool::kGoOn) return code;
   }
 
   char suffix[kSuffixSize];
-  const SuffixStatus status =
-      CalculateSuffix(request.number, request.day, request.month, request.year, suffix);
+  const SuffixStatus status = CalculateSuffix(commandLine.number, commandLine.day,
+                                              commandLine.month, commandLine.year, suffix);
   if (status == SuffixStatus::kVariantTooLong) {
     tool::Say("%s", messages::kVariantTooLong);
     return kExitVariantTooLong;
   }
-  return PrintResult(request.day, request.month, request.year, suffix,
+  return PrintResult(commandLine.day, commandLine.month, commandLine.year, suffix,
                      status == SuffixStatus::kVariantApplied);
 }

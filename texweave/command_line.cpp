@@ -11,7 +11,7 @@
 
 namespace texweave {
 
-int ReadCommandLine(int argc, char** argv, CommandLine& commandLine) {
+int ParseCommandLine(int argc, char** argv, CommandLine& commandLine) {
   const auto usage = [] {
     tool::Say(messages::kUsage, messages::kOptionStop, messages::kOptionRemoveBlank);
     return kExitUsage;

@@ -18,6 +18,6 @@ struct CommandLine {
 
 // Reads the three file names, TEXWEAVE_DEBUG and the options into `commandLine`. Returns
 // tool::kGoOn, or the exit code after printing the usage text.
-int ReadCommandLine(int argc, char** argv, CommandLine& commandLine);
+int ParseCommandLine(int argc, char** argv, CommandLine& commandLine);
 
 }  // namespace texweave

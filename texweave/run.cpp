@@ -66,7 +66,7 @@ int RunStages(int argc, char** argv, const FileOpener& open) {
   StartStandardOutput();
   tool::Say(messages::kBanner, messages::kVersionMajor, messages::kVersionMinor);
   CommandLine commandLine;
-  if (const int code = ReadCommandLine(argc, argv, commandLine); code != tool::kGoOn) return code;
+  if (const int code = ParseCommandLine(argc, argv, commandLine); code != tool::kGoOn) return code;
   std::optional<platform::DateTime> sourceDateEpoch;
   if (const int code = ReadSourceDateEpoch(sourceDateEpoch); code != tool::kGoOn) return code;
   const DateTexts dates = MakeDateTexts(sourceDateEpoch);

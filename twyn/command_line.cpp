@@ -37,11 +37,11 @@ OutputFile ParseOutputFile(const char* argument) {
   return output;
 }
 
-int ParseCommandLine(int argc, char** argv, Arguments& args) {
+int ParseCommandLine(int argc, char** argv, CommandLine& commandLine) {
   if (argc < 3) return UsageError(messages::kReasonTooFew);
   if (argc > 3) return UsageError(messages::kReasonTooMany);
-  args.output = ParseOutputFile(argv[1]);
-  args.commandLine = argv[2];
+  commandLine.output = ParseOutputFile(argv[1]);
+  commandLine.command = argv[2];
   return tool::kGoOn;
 }
 

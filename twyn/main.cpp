@@ -15,24 +15,24 @@
 int main(int argc, char** argv) {
   using namespace twyn;
   tool::StartProgram();
-  Arguments args;
-  if (const int code = ParseCommandLine(argc, argv, args); code != tool::kGoOn) return code;
+  CommandLine commandLine;
+  if (const int code = ParseCommandLine(argc, argv, commandLine); code != tool::kGoOn) return code;
   // The command inherits the dispositions twyn was started with, so note them first.
   const InitialSignals signals = TakeOverSignals();
   tool::IgnoreBrokenPipes();
 
-  const CaptureShare capture = MakeCapture(args.output);
+  const CaptureShare capture = MakeCapture(commandLine.output);
   const bool readerRunning = StartCapture(*capture);
-  const CommandRun run = StartCommand(args.commandLine, signals);
+  const CommandRun run = StartCommand(commandLine.command, signals);
   ReleaseCaptureHandles(*capture, readerRunning);
   const int commandResult = WaitCommand(run, signals);
 
   WaitForCapture(*capture, readerRunning);
   CaptureResult result = TakeOutput(*capture);
-  const Cleanup cleanup = DecideCleanup(
-      args.output, HasEarlierContent(args.output, result.log), commandResult,
-      result.bytesCaptured);
-  ApplyCleanup(cleanup, args.output, result.log, capture->alarm);
+  const OutputFile& output = commandLine.output;
+  const Cleanup cleanup = DecideCleanup(output, HasEarlierContent(output, result.log),
+                                        commandResult, result.bytesCaptured);
+  ApplyCleanup(cleanup, output, result.log, capture->alarm);
   CloseLog(*capture, result.log);
   return commandResult;
 }

@@ -42,30 +42,31 @@ TEST(ParseOutputFile, ReadsThePrefixesOnlyAtTheStartAndInOrder) {
 }
 
 // Runs ParseCommandLine on `words` (after the program name) with the messages sent nowhere.
-int Parse(std::vector<std::string> words, twyn::Arguments& args) {
+int Parse(std::vector<std::string> words, twyn::CommandLine& commandLine) {
   std::vector<char*> argv{const_cast<char*>("twyn")};
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   const int saved = tool::MessageDescriptor();
   const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
   tool::SetMessageDescriptor(sink);
-  const int code = twyn::ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data(), args);
+  const int code =
+      twyn::ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data(), commandLine);
   tool::SetMessageDescriptor(saved);
   close(sink);
   return code;
 }
 
 TEST(ParseCommandLine, TakesExactlyTheFileArgumentAndOneCommandLine) {
-  twyn::Arguments args;
-  ASSERT_EQ(Parse({"#+build.log", "make -C lib  all"}, args), tool::kGoOn);
-  EXPECT_EQ(args.output.name, "build.log");
-  EXPECT_TRUE(args.output.append);
-  EXPECT_TRUE(args.output.deleteOnSuccess);
-  EXPECT_EQ(args.commandLine, "make -C lib  all");
+  twyn::CommandLine commandLine;
+  ASSERT_EQ(Parse({"#+build.log", "make -C lib  all"}, commandLine), tool::kGoOn);
+  EXPECT_EQ(commandLine.output.name, "build.log");
+  EXPECT_TRUE(commandLine.output.append);
+  EXPECT_TRUE(commandLine.output.deleteOnSuccess);
+  EXPECT_EQ(commandLine.command, "make -C lib  all");
 
   for (const auto& words : std::vector<std::vector<std::string>>{
            {}, {"log"}, {"log", "dir", "*.*"}}) {
-    twyn::Arguments untouched;
+    twyn::CommandLine untouched;
     EXPECT_EQ(Parse(words, untouched), twyn::kExitUsage) << words.size();
     EXPECT_EQ(untouched.output.name, "");
   }
