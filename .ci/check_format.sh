@@ -8,9 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 format="${CLANG_FORMAT:-clang-format}"
+command -v "$format" >/dev/null || { echo "check_format: $format is not installed" >&2; exit 1; }
 mode=(--dry-run --Werror)
+done_word=checked
 if [ "${1:-}" = --fix ]; then
   mode=(-i)
+  done_word="laid out"
 fi
 c_style='{BasedOnStyle: InheritParentConfig, IndentWidth: 4}'
 
@@ -30,4 +33,4 @@ if ((unformatted > 0)); then
        ".ci/check_format.sh --fix lays them out" >&2
   exit 1
 fi
-echo "check_format: $checked files checked"
+echo "check_format: $checked files $done_word"
