@@ -12,7 +12,11 @@ class Input {
  public:
   Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-  std::uint8_t Byte() { return size_ > 0 ? (--size_, *data_++) : 0; }
+  std::uint8_t Byte() {
+    if (size_ == 0) return 0;
+    --size_;
+    return *data_++;
+  }
 
   // Bytes up to the next `separator` (or the end), without NULs.
   std::string Text(std::size_t limit, char separator = '\x01') {

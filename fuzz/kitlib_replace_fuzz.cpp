@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // KitReplaceString against a plain reference on the same input: equal count, equal result.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string singles = input.Text(99);
   const char escape = static_cast<char>(input.Byte());
   std::string line = input.Text(4000, '\0');
-  if (white.empty()) white = " ";
+  if (white.empty()) white.push_back(' ');
 
   const KitParseOptions opts{white.c_str(), (mode & 2) != 0 ? singles.c_str() : nullptr,
                              (mode & 4) != 0 ? escape : '\0'};

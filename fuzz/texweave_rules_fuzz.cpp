@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
-// texweave's change application against the plain loop of one replacement per entry in turn:
-// the same line and the same use counts. The input is a run of steps, as a changes file and
-// in-line definitions make them: rules appended at the end, removed anywhere, given a new To
-// text, and lines applied in between, with the matcher compacted on every removal, now and
-// then, or never. Lists grow past a hundred rules, From texts are long enough for every
-// table of the matcher, and some lines are long enough for the scan that keeps fewer
-// occurrences.
+// texweave's change application against the plain loop of the rules in turn: the same line
+// and the same use counts. The input is a run of steps, as a changes file and in-line
+// definitions make them: rules appended at the end, removed anywhere, given a new To text,
+// and lines applied in between, with the matcher compacted on every removal, now and then, or
+// never. Lists grow past a hundred rules, From texts are long enough for every table of the
+// matcher, and some lines are long enough for the scan that keeps fewer occurrences.
 #include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "fuzz_input.hpp"
-#include "kit/replace.hpp"
+#include "plain_rules.hpp"
 #include "rule_set.hpp"
 
 namespace {
@@ -28,8 +27,6 @@ std::string Small(fuzzing::Input& input, std::size_t limit) {
   }
   return text;
 }
-
-bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t\n\r") == std::string::npos; }
 
 struct Live {
   const std::string* from;
@@ -79,17 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (line.size() <= (std::size_t{1} << 16)) line += piece;
       }
       line += "\n";
+      std::vector<texweave_test::PlainRule> rules;
+      for (const Live& l : live) rules.push_back({*l.from, *l.to});
       std::string expected = line;
-      std::vector<std::int64_t> grown(live.size(), 0);
-      for (std::size_t i = 0; i < live.size(); ++i) {
-        if (live[i].from->empty()) {
-          if (IsBlank(expected)) expected = *live[i].to + "\n";
-          continue;
-        }
-        grown[i] = static_cast<std::int64_t>(kit::ReplaceAll(expected, *live[i].from, *live[i].to));
-        // Each entry may multiply the line; past a megabyte the comparison only measures time.
-        if (expected.size() > (1U << 20)) return 0;
-      }
+      // Each rule may multiply the line; past a megabyte the comparison only measures time.
+      const std::vector<std::int64_t> grown = texweave_test::ApplyInTurn(rules, expected, 1U << 20);
+      if (expected.size() > (1U << 20)) return 0;
       std::vector<std::int64_t> before(counts.begin(), counts.end());
       // The line by Apply, or by RewriteLine and what it leaves to ApplyFound.
       std::string got = line;

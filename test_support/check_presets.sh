@@ -3,7 +3,7 @@
 # The presets of SOURCE_DIR on a stand-in project whose one test exists only with
 # KIT_BUILD_TESTS: after a configure without the tests (the README's "only the tools"), the
 # default workflow configures them on again and runs them, and a test step that finds no test
-# fails instead of passing.
+# fails instead of passing; the clang and portable workflows run the tests too.
 #   check_presets.sh SOURCE_DIR
 set -euo pipefail
 source="$(cd "$1" && pwd)"
@@ -30,7 +30,11 @@ for preset in default memcheck; do
   fi
   grep -q 'No tests were found' log || { cat log; fail "ctest --preset $preset: no such report"; }
 done
-cmake --workflow --preset default >log 2>&1 || { cat log; fail "the default workflow failed"; }
-grep -q '100% tests passed, 0 tests failed out of 1' log \
-  || { cat log; fail "the default workflow ran no test"; }
+# The default workflow, and the other builds that CI makes of the suite, each in a directory of
+# its own: every one configures the tests on and runs them.
+for preset in default clang portable; do
+  cmake --workflow --preset "$preset" >log 2>&1 || { cat log; fail "the $preset workflow failed"; }
+  grep -q '100% tests passed, 0 tests failed out of 1' log \
+    || { cat log; fail "the $preset workflow ran no test"; }
+done
 echo "presets checked"

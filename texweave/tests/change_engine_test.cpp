@@ -12,23 +12,20 @@
 #include "date_texts.hpp"
 #include "definitions.hpp"
 #include "kit/replace.hpp"
-#include "white_space.hpp"
+#include "plain_rules.hpp"
 
 namespace texweave {
 namespace {
 
-// The plain loops over the list as it stands: change application, one replacement per entry
-// in turn, and the filling of references, the built-in values first. Returns the line and
-// each entry's replacements in list order.
+// The plain loops over the list as it stands: change application, the rules in turn, and the
+// filling of references, the built-in values first. Return the line and each entry's
+// replacements in list order.
 std::string PlainChanges(const ChangeList& list, std::string line, std::vector<std::int64_t>& counts) {
+  std::vector<texweave_test::PlainRule> rules;
   for (const ChangeEntry* e = list.Head(); e != nullptr; e = e->next) {
-    if (e->From().empty()) {
-      if (IsBlank(line)) line = std::string(e->To()) + "\n";
-      counts.push_back(0);
-      continue;
-    }
-    counts.push_back(static_cast<std::int64_t>(kit::ReplaceAll(line, e->From(), e->To())));
+    rules.push_back({e->From(), e->To()});
   }
+  counts = texweave_test::ApplyInTurn(rules, line);
   return line;
 }
 

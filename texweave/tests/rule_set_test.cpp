@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/replace.hpp"
+#include "plain_rules.hpp"
 
 namespace texweave {
 namespace {
@@ -19,20 +19,13 @@ struct Pair {
   std::string to;
 };
 
-bool IsBlankLine(const std::string& line) {
-  return line.find_first_not_of(" \t\n\r") == std::string::npos;
-}
-
-// The plain loop that the rule set must agree with: one replacement per rule, in turn.
+// The line as the plain loop leaves it; each rule's replacements are added to `counts`.
 std::string Reference(const std::vector<Pair>& pairs, std::string line,
                       std::vector<std::int64_t>& counts) {
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    if (pairs[i].from.empty()) {
-      if (IsBlankLine(line)) line = pairs[i].to + "\n";
-      continue;
-    }
-    counts[i] += static_cast<std::int64_t>(kit::ReplaceAll(line, pairs[i].from, pairs[i].to));
-  }
+  std::vector<texweave_test::PlainRule> rules;
+  for (const Pair& p : pairs) rules.push_back({p.from, p.to});
+  const std::vector<std::int64_t> found = texweave_test::ApplyInTurn(rules, line);
+  for (std::size_t i = 0; i < found.size(); ++i) counts[i] += found[i];
   return line;
 }
 
@@ -291,7 +284,8 @@ TEST(RuleSet, TakesALineRuleByRuleWhereItsChecksWouldCostMore) {
     std::string expected;
     std::string plain = line;
     for (const Pair& p : pairs) {
-      if (!p.from.empty() && kit::ReplaceAll(plain, p.from, p.to) != 0) {
+      const texweave_test::PlainRule rule{p.from, p.to};
+      if (texweave_test::ApplyInTurn({&rule, 1}, plain).front() != 0) {
         expected += p.from + ">" + std::to_string(plain.size()) + ";";
       }
     }
