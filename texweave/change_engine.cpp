@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "change_engine.hpp"
 
-
 namespace texweave {
 namespace {
 
