@@ -2,6 +2,9 @@
 #include "input_reader.hpp"
 
 #include <cstring>
+#include <utility>
+
+#include "tool/block_size.hpp"
 
 namespace digestor {
 namespace {
@@ -11,17 +14,31 @@ bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 }  // namespace
 
 InputReader::InputReader(std::FILE* file)
-    : file_(file), block_(std::make_unique<char[]>(kBlockSize + 1)) {
+    : file_(file),
+      size_(tool::BlockSizeFor(file, kLeastBlock, kBlockSize)),
+      // Not cleared: a block is read before its bytes are looked at.
+      block_(std::make_unique_for_overwrite<char[]>(size_ + 1)) {
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the block is the buffer; stdio need not add one
 }
 
 bool InputReader::Refill() {
   if (atEnd_) return false;
   const std::size_t kept = end_ - begin_;
-  if (kept != 0 && begin_ != 0) std::memmove(block_.get(), block_.get() + begin_, kept);
+  if (filled_ && size_ < kBlockSize) {
+    // The file holds more than its size told, or than it held when it was opened.
+    const std::size_t size = tool::GrownBlockSize(size_, kBlockSize);
+    auto grown = std::make_unique_for_overwrite<char[]>(size + 1);
+    if (kept != 0) std::memcpy(grown.get(), block_.get() + begin_, kept);
+    block_ = std::move(grown);
+    size_ = size;
+  } else if (kept != 0 && begin_ != 0) {
+    std::memmove(block_.get(), block_.get() + begin_, kept);
+  }
   begin_ = 0;
   end_ = kept;
-  const std::size_t got = std::fread(block_.get() + end_, 1, kBlockSize - end_, file_);
+  const std::size_t room = size_ - end_;
+  const std::size_t got = std::fread(block_.get() + end_, 1, room, file_);
+  filled_ = got == room;
   end_ += got;
   if (got != 0) return true;
   atEnd_ = true;

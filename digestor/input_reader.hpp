@@ -37,15 +37,22 @@ class InputReader {
  private:
   // The kept part of a line of more than kMaxLine + 1 characters, read through to its end.
   bool NextLong(InputLine& line);
-  // Moves the bytes not yet taken to the front of the block and reads more behind them;
-  // false at the end of the file or on a read error.
+  // Moves the bytes not yet taken to the front of the block, in a larger block when the last
+  // read filled the one there is, and reads more behind them; false at the end of the file
+  // or on a read error.
   bool Refill();
 
   static constexpr std::size_t kKeep = kMaxLine + 1;  // one more than fits: "too long"
+  // The largest block. The first holds the whole file where the file is smaller and tells
+  // its size, but never less than a line's kept part and the character behind it, which
+  // decide how the line is handled.
   static constexpr std::size_t kBlockSize = 1 << 16;
+  static constexpr std::size_t kLeastBlock = kKeep + 1;
 
   std::FILE* file_;
-  std::unique_ptr<char[]> block_;  // kBlockSize bytes and a NUL behind them
+  std::size_t size_;               // the block there is
+  std::unique_ptr<char[]> block_;  // size_ bytes and a NUL behind them
+  bool filled_ = false;            // the last read filled all the room it was given
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

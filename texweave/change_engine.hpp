@@ -4,6 +4,7 @@
 // filling of marked references while they are stopped. Each keeps its rules in step with the
 // change list, entry by entry as the list changes, and with the counters.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,11 +32,11 @@ class ChangeEngine final : public ChangeListObserver {
   // ApplyFound takes the same bytes.
   RuleSet::Rewrite RewriteLine(ChangeList& changes, std::string_view line) {
     if (list_ != &changes || !changesReady_) ReadyChanges(changes);
-    return changes_.RewriteLine(line);
+    return changes_->RewriteLine(line);
   }
-  std::size_t RewrittenSize() const { return changes_.RewrittenSize(); }
-  void WriteRewritten(std::string_view line, char* to) const { changes_.WriteRewritten(line, to); }
-  void ApplyFound(std::string& line) { changes_.ApplyFound(line); }
+  std::size_t RewrittenSize() const { return changes_->RewrittenSize(); }
+  void WriteRewritten(std::string_view line, char* to) const { changes_->WriteRewritten(line, to); }
+  void ApplyFound(std::string& line) { changes_->ApplyFound(line); }
   // The built-in values "<$Level?>" and its kin, then each entry's reference "<$From>".
   void FillReferences(ChangeList& changes, const Counters& counters, const DateTexts& dates,
                       std::string& line);
@@ -59,10 +60,12 @@ class ChangeEngine final : public ChangeListObserver {
 
   ChangeList* list_ = nullptr;
   std::unordered_map<const ChangeEntry*, Followed> entries_;
-  RuleSet changes_;
-  bool changesReady_ = false;
-  RuleSet references_;          // the six built-in values first, then the entries
-  bool referencesReady_ = false;
+  // Each set is made when it is first needed, from the list as it then stands: a run whose
+  // changes are never stopped makes no references, one that is stopped throughout no changes.
+  std::optional<RuleSet> changes_;
+  bool changesReady_ = false;   // changes_ follows the list
+  std::optional<RuleSet> references_;  // the six built-in values first, then the entries
+  bool referencesReady_ = false;  // references_ follows the list
   std::uint64_t referencesCounters_ = 0;
 };
 

@@ -15,10 +15,14 @@ namespace texweave {
 
 class LineReader {
  public:
+  // The largest read block, and the least that a small file is given.
   static constexpr std::size_t kBlockSize = 1 << 17;
+  static constexpr std::size_t kLeastBlock = 1 << 12;
 
-  // `blockSize` is the size of the read block; lines longer than it are gathered in a buffer
-  // of their own, which grows with the longest line.
+  // `blockSize` is the largest read block. The first block holds the whole file where the
+  // file is smaller and tells its size, and grows, up to `blockSize`, when the file turns out
+  // to hold more; lines longer than `blockSize` are gathered in a buffer of their own, which
+  // grows with the longest line.
   explicit LineReader(std::FILE* file, std::size_t blockSize = kBlockSize);
 
   // The next line, its newline included, into `line`; false at the end of the file or on a
@@ -43,15 +47,18 @@ class LineReader {
  private:
   // Next, where the block holds no newline after the bytes not yet taken.
   bool NextOnward(std::string_view& line);
-  // Next, for a line that fills the whole block and runs on past it.
+  // Next, for a line that fills the largest block and runs on past it.
   bool NextLong(std::string_view& line);
-  // Moves the bytes not yet taken to the front of the block and reads more behind them;
-  // false at the end of the file or on a read error.
+  // Moves the bytes not yet taken to the front of the block, in a larger block when the last
+  // read filled the one there is, and reads more behind them; false at the end of the file
+  // or on a read error.
   bool Refill();
 
   std::FILE* file_;
-  std::size_t blockSize_;
+  std::size_t blockSize_;           // the largest block
+  std::size_t size_;                // the block there is
   std::unique_ptr<char[]> buffer_;  // the block and kCopyBlock bytes of room behind it
+  bool filled_ = false;             // the last read filled all the room it was given
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::string long_;  // a line longer than the block, and kCopyBlock bytes of room behind it

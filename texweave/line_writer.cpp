@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "line_writer.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "tool/block_size.hpp"
 
 namespace texweave {
 
-LineWriter::LineWriter(std::FILE* file)
-    : file_(file), buffer_(std::make_unique<char[]>(kBufferSize + kCopyBlock)) {
+LineWriter::LineWriter(std::FILE* file, std::size_t size)
+    : file_(file),
+      size_(std::clamp(size, kLeastBuffer, kBufferSize)),
+      // Not cleared: only the bytes written into it are handed on.
+      buffer_(std::make_unique_for_overwrite<char[]>(size_ + kCopyBlock)) {
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the writer buffers; stdio need not do it twice
 }
 
@@ -17,15 +24,28 @@ bool LineWriter::Flush() {
   return !failed_;
 }
 
+bool LineWriter::MakeRoom(std::size_t size) {
+  if (used_ + size > kBufferSize && !Flush()) return false;
+  if (failed_ || size > kBufferSize) return false;
+  if (used_ + size > size_) {
+    std::size_t grown = size_;
+    while (grown < used_ + size) grown = tool::GrownBlockSize(grown, kBufferSize);
+    auto buffer = std::make_unique_for_overwrite<char[]>(grown + kCopyBlock);
+    if (used_ != 0) std::memcpy(buffer.get(), buffer_.get(), used_);
+    buffer_ = std::move(buffer);
+    size_ = grown;
+  }
+  return true;
+}
+
 bool LineWriter::WriteOnward(std::string_view bytes) {
   if (failed_) return false;
   if (bytes.empty()) return true;
-  if (used_ + bytes.size() > kBufferSize) {
-    if (!Flush()) return false;
-    if (bytes.size() > kBufferSize) {
-      failed_ = std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size();
-      return !failed_;
-    }
+  if (!MakeRoom(bytes.size())) {
+    if (failed_) return false;
+    // More than the largest buffer holds: straight to the file, behind what was flushed.
+    failed_ = std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size();
+    return !failed_;
   }
   std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
   used_ += bytes.size();

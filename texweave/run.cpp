@@ -16,6 +16,7 @@
 #include "memory.hpp"
 #include "messages.hpp"
 #include "standard_output.hpp"
+#include "tool/block_size.hpp"
 #include "tool/exit.hpp"
 #include "tool/say.hpp"
 
@@ -57,7 +58,10 @@ int Weave(const CommandLine& commandLine, const FileOpener& open, ChangeList& ch
     return kExitCannotOpen;
   }
   LineReader reader(in.get());
-  LineWriter writer(out);  // closed by CopyText, before the input
+  // Closed by CopyText, before the input. The output is about as long as the input: its
+  // buffer starts at the input's size.
+  LineWriter writer(out, tool::BlockSizeFor(in.get(), LineWriter::kLeastBuffer,
+                                            LineWriter::kBufferSize));
   Options options = commandLine.options;
   return CopyText(files, options, changes, dates, reader, writer);
 }

@@ -31,6 +31,46 @@ TEST(DigestorStreams, AWritePastTheFileSizeLimitEndsWith74) {
   EXPECT_EQ(kittest::ReadFile(dir / "out").size(), 4096u);
 }
 
+// The input arrives whole and in order however much of its size the file system tells: a
+// regular file larger than the largest read block, a pipe, whose size is unknown, and a file
+// of /proc, which shows a size of 0 and is read into a block that grows. The bytes are those
+// of the two variables of a process's environment: data lines, a comment line longer than
+// the first block across the NUL between the two, and a last line ended by a NUL.
+TEST(DigestorStreams, TheInputIsReadWholeHoweverItsSizeIsKnown) {
+  std::string lines;
+  std::string expected = "[A=|]\n";
+  for (int i = 0; i < 3000; ++i) {
+    lines += "u" + std::to_string(i) + " p" + std::to_string(i) + "\n";
+    expected += "[u" + std::to_string(i) + "|p" + std::to_string(i) + "]\n";
+  }
+  expected += expected.substr(6) + "[end|]\n";
+  const std::string comment(3000, 'c');
+  const std::string first = "\n" + lines + ";" + comment;
+  const std::string second = comment + "\n" + lines + "end";
+  const std::string input = "A=" + first + std::string(1, '\0') + "B=" + second + std::string(1, '\0');
+  kittest::ScratchDir dir;
+
+  auto r = Digestor({"@" + dir.Write("list", input), "[$P1|$P2]"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.out == expected) << "a regular file";
+  EXPECT_EQ(r.err, "");
+
+  kittest::Run pipe;
+  pipe.input = input;
+  r = Digestor({"@/dev/stdin", "[$P1|$P2]"}, std::nullopt, pipe);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.out == expected) << "a pipe";
+  EXPECT_EQ(r.err, "");
+
+  // digestor with an environment of these two variables alone, reading it back.
+  kittest::Run proc;
+  proc.args = {"-i", "A=" + first, "B=" + second, DIGESTOR_PATH, "@/proc/self/environ", "[$P1|$P2]"};
+  r = kittest::RunProgram("/usr/bin/env", proc);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.out == expected) << "a file of /proc";
+  EXPECT_EQ(r.err, "");
+}
+
 // A standard descriptor closed at start cannot be opened by any name for it: the input file
 // cannot be opened (82), never read as an empty file.
 TEST(DigestorStreams, ANameForAClosedStandardDescriptorIsNoInputFile) {

@@ -272,6 +272,54 @@ TEST(Files, AReadOrWriteErrorIsReportedAndNeverSuccess) {
   EXPECT_EQ(o.err, "ERROR: Read error on the input file \".\"\a\a\n\n");
 }
 
+// The input arrives whole and in order however much of its size the file system tells: a
+// regular file larger than the largest read block, a pipe, whose size is unknown, and a file
+// of /proc, which shows a size of 0 and is read into a block that grows. The bytes are those
+// of the two variables of a process's environment: short lines, a line longer than the
+// first blocks and one longer than the largest block, NUL bytes, and no newline at the end;
+// the output grows by a third, past the output buffer that the input's size gives.
+TEST(Files, TheInputIsReadWholeHoweverItsSizeIsKnown) {
+  std::string lines;
+  for (int i = 0; i < 2000; ++i) lines += "line " + std::to_string(i) + " a\n";
+  const std::string longest(70000, 'y');  // twice: across the two variables
+  const std::string first = "\n" + lines + std::string(9000, 'x') + " a\n" + longest;
+  const std::string second = longest + " a\n" + lines + "end a";
+  const std::string input = "A=" + first + std::string(1, '\0') + "B=" + second + std::string(1, '\0');
+  std::string expected;
+  for (const char c : input) expected += c == 'a' ? std::string("<a>") : std::string(1, c);
+  expected += "\n";
+  const std::string changes = "$DefineTextChange /a/ /<a>/\n";
+  const std::string list = "CHANGES\n~~~~~~~\n\t4003 x \"a\"\n\n";
+  const auto totals = [](const std::string& name) {
+    return "4,003 changes made to " + name + ".  4,004 lines out of 4,004 processed.\n\n";
+  };
+
+  Texweave tw;
+  Outcome o = tw.Run(changes, input);
+  EXPECT_EQ(o.code, 0);
+  EXPECT_TRUE(o.file == expected) << "a regular file";
+  EXPECT_EQ(o.out, list);
+  EXPECT_EQ(o.err, totals("in"));
+
+  kittest::Run pipe;
+  pipe.input = input;
+  o = tw.RunWith({"ch", "/dev/stdin", "out"}, pipe);
+  EXPECT_EQ(o.code, 0);
+  EXPECT_TRUE(o.file == expected) << "a pipe";
+  EXPECT_EQ(o.out, list);
+  EXPECT_EQ(o.err, totals("/dev/stdin"));
+
+  // texweave with an environment of these two variables alone, reading it back.
+  kittest::Run proc;
+  proc.args = {"-i", "A=" + first, "B=" + second, TEXWEAVE_PATH, "ch", "/proc/self/environ", "out"};
+  proc.cwd = tw.dir().path().string();
+  const kittest::Result r = kittest::RunProgram("/usr/bin/env", proc);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(kittest::ReadFile(tw.dir() / "out") == expected) << "a file of /proc";
+  EXPECT_EQ(r.out, list);
+  EXPECT_EQ(r.err, kBanner + totals("/proc/self/environ"));
+}
+
 TEST(Summary, ListsUsedEntriesInListOrderAndGroupsTheTotals) {
   std::string input;
   for (int i = 0; i < 56000; ++i) input += i < 1234 ? "a\n" : "x\n";
