@@ -7,6 +7,8 @@
 #                                with BENCH_HARDENED=1 in the environment, the same release
 #                                build with the flags of the Debian package (dpkg-buildflags,
 #                                hardening=+all) in build-bench-hardened
+#   bench_cc OUTPUT SOURCE       compile the C program SOURCE as the programs are built:
+#                                cc -O2, or with BENCH_HARDENED=1 the package's flags
 #   bench_workdir                make a scratch directory `work`, removed when the script ends
 #   bench_now_ns                 the wall clock in nanoseconds
 #   bench_time_ns REPEAT CMD     wall nanoseconds of REPEAT runs of the shell text CMD
@@ -57,14 +59,25 @@ export LC_ALL=C
 bench_build() {
   if [ "${BENCH_HARDENED:-0}" = 1 ]; then
     (
-      export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-      eval "$(dpkg-buildflags --export=sh)"
+      eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
       cmake --preset bench -S "$root" -B "$build" >/dev/null
     )
   else
     cmake --preset bench -S "$root" >/dev/null
   fi
   cmake --build "$build" --target "$@" -j6 >/dev/null
+}
+
+bench_cc() {
+  if [ "${BENCH_HARDENED:-0}" = 1 ]; then
+    (
+      eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+      # shellcheck disable=SC2086  # the flags are lists of words
+      cc $CPPFLAGS $CFLAGS $LDFLAGS -o "$1" "$2"
+    )
+  else
+    cc -O2 -o "$1" "$2"
+  fi
 }
 
 bench_header_corpus() {

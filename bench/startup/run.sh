@@ -30,16 +30,7 @@ cd "$work"
 
 # The C program, built as the programs are: plain, or with the package's flags.
 printf '#include <stdio.h>\nint main(void) { puts("hello"); return 0; }\n' >hello.c
-if [ "${BENCH_HARDENED:-0}" = 1 ]; then
-  (
-    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-    eval "$(dpkg-buildflags --export=sh)"
-    # shellcheck disable=SC2086  # the flags are lists of words
-    cc $CPPFLAGS $CFLAGS $LDFLAGS -o hello hello.c
-  )
-else
-  cc -O2 -o hello hello.c
-fi
+bench_cc hello hello.c
 
 # The slice, and the 20 pairs as a changes file and as a sed script.
 awk '{ sub(/[ \t\r]+$/, ""); n += length($0) + 1; if (n > 2000) exit; print }' \
