@@ -107,9 +107,10 @@ endfunction()
 # kit_program_runtime(TARGET): how a program is linked against the runtime libraries. It names
 # only the shared libraries it uses (--as-needed), and, unless KIT_STATIC_CXX_RUNTIME is off,
 # carries the C++ standard library and the compiler's support library inside itself, so that
-# a start maps, relocates and binds the C library alone: a run on a small file is nearly all
-# start-up, and the shared C++ runtime was most of it. Calls of the C library (malloc and
-# operator new's requests included) still go through the program's PLT, so a preloaded
+# a start maps, relocates and binds the C library alone (and KITLIB where it is linked): a run
+# on a small file is nearly all start-up, and loading the shared C++ runtime took about a
+# third of it. Only what the program uses of the runtime is linked in. Calls of the C library
+# (malloc for operator new included) still go through the program's PLT, so a preloaded
 # library sees them as before.
 function(kit_program_runtime target)
   target_link_options(${target} PRIVATE -Wl,--as-needed)
