@@ -3,10 +3,12 @@
 # Shared prologue of the benchmark scripts; source it, do not run it:
 #   . "$(dirname "$0")/../common.sh"
 # It sets `root` (the source tree) and `bin` (the bench build's programs) and offers:
-#   bench_build TARGET...        configure the `bench` preset and build TARGETs (at most -j8);
+#   bench_build TARGET...        configure the `bench` preset and build TARGETs (at most -j6);
 #                                with BENCH_HARDENED=1 in the environment, the same release
 #                                build with the flags of the Debian package (dpkg-buildflags,
 #                                hardening=+all) in build-bench-hardened
+#   bench_cc OUTPUT SOURCE       compile the C program SOURCE as the programs are built:
+#                                cc -O2, or with BENCH_HARDENED=1 the package's flags
 #   bench_workdir                make a scratch directory `work`, removed when the script ends
 #   bench_now_ns                 the wall clock in nanoseconds
 #   bench_time_ns REPEAT CMD     wall nanoseconds of REPEAT runs of the shell text CMD
@@ -15,6 +17,18 @@
 #                                times in turn, so drift of the machine hits all alike; the
 #                                nanoseconds of each round go to "$work/times.NAME"
 #   bench_median_ns NAME         median nanoseconds of the rounds of NAME
+#   bench_cpu_rounds ROUNDS REPEAT NAME CMD [NAME CMD]...
+#                                the CPU cost of short runs: ROUNDS interleaved rounds, in
+#                                each every CMD runs REPEAT times in turn, one after another;
+#                                the CPU nanoseconds (user + system) of each round go to
+#                                "$work/cpu.NAME", its minor page faults to "$work/faults.NAME".
+#                                Here CMD is no shell text but the words of one command
+#                                (split as the shell splits them, no expansions), optionally
+#                                ending with "< FILE" and/or "> FILE"; standard input is
+#                                otherwise /dev/null, standard output and standard error go
+#                                to /dev/null
+#   bench_median_cpu_ns NAME     median CPU nanoseconds of the rounds of NAME
+#   bench_median_faults NAME     median minor page faults of the rounds of NAME
 #   bench_median                 median of the numbers on standard input
 #   bench_ratio A B [DIGITS]     A / B, printed with DIGITS decimals (default 2)
 #   bench_header_corpus FILE     every C header under /usr/include into FILE, in a fixed
@@ -24,6 +38,16 @@
 #                                /usr/bin/time -v where it is present, else "n/a"
 # CMD texts run through `eval` in the current shell (no extra shell per run) with standard
 # output and standard error thrown away; a command that fails does not end the benchmark.
+# The wall clock of bench_rounds counts the shell's fork of itself for every run; the CPU
+# timer counts the runs alone. It reads the resource usage of the waited children
+# (getrusage(RUSAGE_CHILDREN), before and after each round) in a Python process that starts
+# every run with posix_spawn: the C library starts the child on the parent's memory until it
+# executes the program (vfork-like), so no copy of the parent's pages, and no fault on one,
+# is charged to the child, and the parent's own cost is never part of the children's usage.
+# The program's path is looked up once, beforehand, so that no search along PATH runs in
+# the child. Python needs no compiler at bench time and is there for the tests anyway; a C
+# runner would measure the same numbers. User plus system time is exact (the kernel scales
+# both to the task's precise run time); either alone is sampled at the timer tick.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -35,14 +59,25 @@ export LC_ALL=C
 bench_build() {
   if [ "${BENCH_HARDENED:-0}" = 1 ]; then
     (
-      export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-      eval "$(dpkg-buildflags --export=sh)"
+      eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
       cmake --preset bench -S "$root" -B "$build" >/dev/null
     )
   else
     cmake --preset bench -S "$root" >/dev/null
   fi
-  cmake --build "$build" --target "$@" -j8 >/dev/null
+  cmake --build "$build" --target "$@" -j6 >/dev/null
+}
+
+bench_cc() {
+  if [ "${BENCH_HARDENED:-0}" = 1 ]; then
+    (
+      eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+      # shellcheck disable=SC2086  # the flags are lists of words
+      cc $CPPFLAGS $CFLAGS $LDFLAGS -o "$1" "$2"
+    )
+  else
+    cc -O2 -o "$1" "$2"
+  fi
 }
 
 bench_header_corpus() {
@@ -86,6 +121,50 @@ bench_median() {
 }
 
 bench_median_ns() { bench_median <"$work/times.$1"; }
+
+bench_cpu_rounds() {
+  python3 - "$work" "$@" <<'PYTHON'
+import os, resource, shlex, shutil, sys
+
+work, rounds, repeat, pairs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]
+if len(pairs) % 2 or not pairs:
+    sys.exit("bench_cpu_rounds: NAME CMD pairs expected")
+
+def parse(text):
+    words, stdin, stdout = shlex.split(text), os.devnull, os.devnull
+    while len(words) >= 3 and words[-2] in ("<", ">"):
+        if words[-2] == "<":
+            stdin = words[-1]
+        else:
+            stdout = words[-1]
+        words = words[:-2]
+    path = shutil.which(words[0]) if "/" not in words[0] else words[0]
+    if path is None:
+        sys.exit(f"bench_cpu_rounds: {words[0]} not found")
+    actions = [(os.POSIX_SPAWN_OPEN, 0, stdin, os.O_RDONLY, 0),
+               (os.POSIX_SPAWN_OPEN, 1, stdout, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644),
+               (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
+    return path, words, actions
+
+commands = [(pairs[i], *parse(pairs[i + 1])) for i in range(0, len(pairs), 2)]
+files = {name: (open(f"{work}/cpu.{name}", "w"), open(f"{work}/faults.{name}", "w"))
+         for name, *_ in commands}
+env = dict(os.environ)
+for _ in range(rounds):
+    for name, path, argv, actions in commands:
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        for _ in range(repeat):
+            os.waitpid(os.posix_spawn(path, argv, env, file_actions=actions), 0)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+        print(round(cpu * 1e9), file=files[name][0])
+        print(after.ru_minflt - before.ru_minflt, file=files[name][1])
+PYTHON
+}
+
+bench_median_cpu_ns() { bench_median <"$work/cpu.$1"; }
+
+bench_median_faults() { bench_median <"$work/faults.$1"; }
 
 bench_ratio() {
   awk -v a="$1" -v b="$2" -v d="${3:-2}" 'BEGIN { if (b == 0) print "n/a"; else printf "%.*f\n", d, a / b }'

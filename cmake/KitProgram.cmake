@@ -18,9 +18,7 @@ function(kit_add_program name)
 
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}::core)
-  # The program names only the shared libraries it uses: one whose code needs no C++ runtime
-  # library does not load it at start.
-  target_link_options(${name} PRIVATE -Wl,--as-needed)
+  kit_program_runtime(${name})
   kit_warnings(${name})
 
   # A program that loads a shared library of the suite is linked a second time for its
@@ -38,7 +36,7 @@ function(kit_add_program name)
   if(NOT installed STREQUAL name)
     add_executable(${installed} main.cpp)
     target_link_libraries(${installed} PRIVATE ${name}::core)
-    target_link_options(${installed} PRIVATE -Wl,--as-needed)
+    kit_program_runtime(${installed})
     kit_warnings(${installed})
     kit_install_rpath(rpath)
     set_target_properties(${installed} PROPERTIES
@@ -51,6 +49,21 @@ function(kit_add_program name)
   kit_add_man_page(${name}.1 1)
 
   if(KIT_BUILD_TESTS)
+    # What the program loads at start, both copies: the C library (and the dynamic loader),
+    # KITLIB where the program links it, and never a C++ runtime.
+    if(KIT_STATIC_CXX_RUNTIME)
+      set(also "")
+      set(copies ${name})
+      if(NOT installed STREQUAL name)
+        set(also "-DALSO=^libkitlib\\.so\\.1$")
+        list(APPEND copies ${installed})
+      endif()
+      foreach(copy IN LISTS copies)
+        add_test(NAME ${copy}_needs_only_libc
+          COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${copy}> ${also}
+                  -P ${PROJECT_SOURCE_DIR}/cmake/check_needed.cmake)
+      endforeach()
+    endif()
     if(ARG_UNIT_TESTS)
       kit_add_test(${name}_unit_test SOURCES ${ARG_UNIT_TESTS} LIBS ${name}::core ${ARG_TEST_LIBS})
     endif()
@@ -89,4 +102,19 @@ function(kit_install_rpath var)
   endif()
   file(RELATIVE_PATH up /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
   set(${var} "$ORIGIN/${up}" PARENT_SCOPE)
+endfunction()
+
+# kit_program_runtime(TARGET): how a program is linked against the runtime libraries. It names
+# only the shared libraries it uses (--as-needed), and, unless KIT_STATIC_CXX_RUNTIME is off,
+# carries the C++ standard library and the compiler's support library inside itself, so that
+# a start maps, relocates and binds the C library alone (and KITLIB where it is linked): a run
+# on a small file is nearly all start-up, and loading the shared C++ runtime took about a
+# third of it. Only what the program uses of the runtime is linked in. Calls of the C library
+# (malloc for operator new included) still go through the program's PLT, so a preloaded
+# library sees them as before.
+function(kit_program_runtime target)
+  target_link_options(${target} PRIVATE -Wl,--as-needed)
+  if(KIT_STATIC_CXX_RUNTIME)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()

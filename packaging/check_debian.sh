@@ -6,7 +6,8 @@
 #   2. a second build of the same tree in another directory, without the tests (they do not
 #      change the packages), gives byte-identical .deb files, debug symbols included;
 #   3. lintian passes with --fail-on error,warning;
-#   4. the packages hold what they should, the binaries are hardened and carry no RPATH;
+#   4. the packages hold what they should, the binaries are hardened and carry no RPATH, the
+#      programs load no C++ runtime and kitsuite names the one built into them;
 #   5. unpacked with dpkg-deb -x into a scratch root, each program runs, and the C consumer
 #      builds against the unpacked tree with pkg-config and with find_package;
 #   6. a prefix install of the package build (multiarch libdir) serves the consumer too.
@@ -111,7 +112,16 @@ grep -qx 'activate-noawait ldconfig' <<<"$(dpkg-deb -I "$(deb_of libkitlib1)" tr
 ! grep -qE 'preinst|postinst|prerm|postrm' \
     <<<"$(dpkg-deb --ctrl-tarfile "$(deb_of libkitlib1)" | tar -tf -)" \
   || fail "libkitlib1 has a maintainer script"
+! grep -qE 'libstdc\+\+|libgcc' <<<"$(field kitsuite Depends)" \
+  || fail "kitsuite depends on the shared C++ runtime: $(field kitsuite Depends)"
 echo "kitsuite Depends: $(field kitsuite Depends)"
+# The programs carry the C++ runtime inside themselves; kitsuite names the source package of
+# the compiler's libstdc++.a at the version installed here.
+runtime="$(dpkg-query -S "$(realpath -e "$(g++ -print-file-name=libstdc++.a)")" | sed 's/: .*//')"
+built_with="$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$runtime")"
+[[ ", $(field kitsuite Static-Built-Using), " == *", $built_with, "* ]] \
+  || fail "kitsuite's Static-Built-Using is '$(field kitsuite Static-Built-Using)', not $built_with"
+echo "kitsuite Static-Built-Using: $(field kitsuite Static-Built-Using)"
 
 # 5. The unpacked tree.
 root="$work/root"
@@ -139,6 +149,8 @@ check_hardened() {
 }
 for program in texweave twyn digestor quotidia; do
   check_hardened "$root/usr/bin/$program" pie
+  cmake -DLIBRARY="$root/usr/bin/$program" "-DALSO=^libkitlib\\.so\\.1$" \
+        -P "$source/cmake/check_needed.cmake" || fail "/usr/bin/$program needs more than libc and KITLIB"
 done
 check_hardened "$root/$lib/libkitlib.so.1.0.0"
 check_runpaths "$root" ""
