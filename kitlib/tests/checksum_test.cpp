@@ -26,8 +26,8 @@ TEST(KitUpdateCrc32, CheckValueAndZlibAgreement) {
 
 // A bit-at-a-time CRC-16/ARC, written from its definition, to check the table.
 uint16_t Crc16Arc(uint16_t crc, const std::string& bytes) {
-  for (unsigned char b : bytes) {
-    crc = static_cast<uint16_t>(crc ^ b);
+  for (char c : bytes) {
+    crc = static_cast<uint16_t>(crc ^ static_cast<unsigned char>(c));
     for (int i = 0; i < 8; ++i) crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
   }
   return crc;

@@ -23,8 +23,8 @@ const std::string kBanner =
 
 // CRC-16/ARC, bit by bit: reflected polynomial 0xA001, no final xor.
 std::uint16_t Crc16Arc(std::uint16_t crc, const std::string& bytes) {
-  for (unsigned char b : bytes) {
-    crc = static_cast<std::uint16_t>(crc ^ b);
+  for (char c : bytes) {
+    crc = static_cast<std::uint16_t>(crc ^ static_cast<unsigned char>(c));
     for (int i = 0; i < 8; ++i)
       crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
   }
