@@ -9,7 +9,7 @@
 #include "changes_file.hpp"
 #include "command_line.hpp"
 #include "console.hpp"
-#include "copy_text.hpp"
+#include "line_loop.hpp"
 #include "date_texts.hpp"
 #include "exit_codes.hpp"
 #include "line_reader.hpp"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "copy_text.hpp"
+#include "line_loop.hpp"
 
 #include <bit>
 #include <cstdint>
