@@ -108,7 +108,7 @@ RuleSet::Handle RuleSet::Append(const Rule& rule) {
   }
   matcher_.Add(rule.from, handle);
   ++appends_;
-  if (formsKept_ && textRules_.size() == kFormsLimit) {
+  if (formsKept_ && textRules_.size() == kMostRulesWithKnownForms) {
     formsKept_ = false;
     forming_ = std::vector<Forming>();
   }
