@@ -31,12 +31,11 @@ std::size_t PortableFirstNotWhite(const char* p) {
 constexpr FirstLook kPortable = {LookForm::kPortable, PortablePassing, PortablePassing,
                                  PortableFirstNotWhite};
 
-// The widest form first.
+// The fastest form first.
 std::vector<LookForm> Available() {
   std::vector<LookForm> forms;
 #if defined(TEXWEAVE_X86_LOOKS)
   __builtin_cpu_init();  // for a first use from a static constructor
-  if (__builtin_cpu_supports("avx2") != 0) forms.push_back(LookForm::kBy32);
   if (__builtin_cpu_supports("ssse3") != 0) forms.push_back(LookForm::kBy16);
 #endif
   forms.push_back(LookForm::kPortable);
@@ -62,7 +61,6 @@ const FirstLook& Look(LookForm form) {
   switch (form) {
 #if defined(TEXWEAVE_X86_LOOKS)
     case LookForm::kBy16: return LookBy16();
-    case LookForm::kBy32: return LookBy32();
 #endif
     default: return kPortable;
   }
@@ -78,7 +76,6 @@ bool ChooseLook(LookForm form) {
 const char* LookName(LookForm form) {
   switch (form) {
     case LookForm::kBy16: return "16 bytes";
-    case LookForm::kBy32: return "32 bytes";
     default: return "portable";
   }
 }

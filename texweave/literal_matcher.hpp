@@ -1,25 +1,26 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Finds every occurrence of every text of a set in one pass over a line, at a cost that does
-// not grow with the number of texts. The paths of a scan:
+// not grow with the number of texts. The paths of a scan, by the texts that are live:
 //
-// | texts live        | lengths of the texts | first look, at each position      | at a position let through    |
-// |-------------------|----------------------|-----------------------------------|------------------------------|
-// | up to 64          | any                  | group tables of the first two     | the texts of its first byte  |
-// | (FewTexts)        |                      | bytes, 64 positions a call: 32 or | compared directly, eight     |
-// |                   |                      | 16 at a time where the processor  | bytes at once                |
-// |                   |                      | has the registers, else one by one|                              |
-// | more (StartTables | 1-3 and others       | a table of the first two bytes    | trie walk from the root      |
-// | and Trie)         |                      | for those, one by hash for each   |                              |
-// |                   |                      | other length: 2 or 3 reads        |                              |
-// |                   | all 1-3              | first two bytes: 1 read           | trie walk from the root      |
-// |                   | all 4-7, or all 8 on | hash of the first 4, or 8: 1 read | the node four bytes down, by |
-// |                   |                      |                                   | a hash look-up, then walk    |
-// |                   | 4-7 and 8 on         | hash of the first 4 of all: 1     | the same, after a check by   |
-// |                   |                      | read, then their own table        | the table of its length      |
+// | texts          | look at every position                  | at a position let through     |
+// |----------------|-----------------------------------------|-------------------------------|
+// | up to 64       | the group tables by the first two bytes | the texts of its first byte,  |
+// | (FewTexts)     | (first_look.hpp), 64 positions a call,  | each compared directly, eight |
+// |                | 16 at a time where the processor can    | bytes at once                 |
+// | more, by their | StartTables, four positions a step:     | Trie walk                     |
+// | lengths:       |                                         |                               |
+// |   all 1-3      | a table by the first two bytes: 1 read  | from the root                 |
+// |   all 4-7      | a hash of the first four: 1 read        | from the node four bytes down |
+// |   all 8 on     | a hash of the first eight: 1 read       | from the node four bytes down |
+// |   4-7 and 8 on | a hash of the first four of all: 1 read | the table of the position's   |
+// |                |                                         | length, then as above         |
+// |   1-3 and more | the first two bytes and one hash as     | the check as above where both |
+// |                | above: 2 reads                          | 4-7 and 8 on, then the root   |
 //
-// Many texts read every table chosen at every position, four positions a step, the reads
-// independent of each other. Most positions begin nothing and cost one to three reads.
+// Most positions begin nothing and cost their look alone: with few texts, four look-ups in
+// tables of sixteen, made for sixteen positions at once where the processor can; with many,
+// one or two reads of a bit table, independent of each other.
 //
 // A text is added in place, in time linear in its length; a removed text stops reporting at
 // once and gives its nodes back at the next compaction, which comes once the removed texts

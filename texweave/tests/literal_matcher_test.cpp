@@ -67,13 +67,13 @@ std::string RandomText(std::mt19937& random, std::string_view alphabet, std::siz
 class LiteralMatcherTest : public ::testing::TestWithParam<LookForm> {
  protected:
   void SetUp() override {
-    widest_ = ChosenLook().form;
+    before_ = ChosenLook().form;
     ASSERT_TRUE(ChooseLook(GetParam()));
   }
-  void TearDown() override { ChooseLook(widest_); }
+  void TearDown() override { ChooseLook(before_); }
 
  private:
-  LookForm widest_ = LookForm::kPortable;
+  LookForm before_ = LookForm::kPortable;
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, LiteralMatcherTest, ::testing::ValuesIn(LookForms()),
