@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@
 #include <vector>
 
 namespace texweave {
+
+// The form's name in the names and messages of the tests.
+void PrintTo(LookForm form, std::ostream* out) { *out << LookName(form); }
+
 namespace {
 
 using Hits = std::vector<std::pair<std::size_t, std::uint32_t>>;
