@@ -175,10 +175,10 @@ class RuleSet {
   std::vector<Handle> blankRules_;       // live blank-line rules, ascending
   std::size_t live_ = 0;
   std::uint64_t appends_ = 0;  // rules with a From text appended so far
-  // The live rules with a From text, in order. Up to kFormsLimit of them, each rule knows
+  // The live rules with a From text, in order. Up to kMostRulesWithKnownForms of them, each rule knows
   // which later ones its To text can help to form, so a change asks for no scan; beyond, the
   // window around the inserted texts is scanned instead, until the next Assign.
-  static constexpr std::size_t kFormsLimit = 64;
+  static constexpr std::size_t kMostRulesWithKnownForms = 64;
   static constexpr std::size_t kOverlapLimit = 256;
   std::vector<Handle> textRules_;
   std::vector<std::uint32_t> rank_;  // by handle: a live text rule's place in textRules_
