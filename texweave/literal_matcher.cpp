@@ -2,7 +2,6 @@
 #include "literal_matcher.hpp"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -11,9 +10,9 @@ namespace texweave {
 LiteralMatcher::LiteralMatcher(std::size_t compactLimit)
     : compactLimit_(compactLimit), look_(&ChosenLook()) {}
 
-void LiteralMatcher::Mark(std::string_view text) {
-  starts_.Mark(text);
+bool LiteralMatcher::Mark(std::string_view text) {
   few_.Mark(text);
+  return starts_.Mark(text);
 }
 
 void LiteralMatcher::ListFewTexts() {
@@ -26,7 +25,8 @@ void LiteralMatcher::ListFewTexts() {
 
 void LiteralMatcher::Add(std::string_view text, std::uint32_t id) {
   trie_.Insert(text, id);
-  Mark(text);
+  // In-line definitions may bring more texts of one length than its start table is for.
+  if (!Mark(text)) starts_.Regrow(trie_.Entries());
   ++live_;
   longest_ = std::max(longest_, text.size());
   ListFewTexts();
@@ -62,15 +62,27 @@ void LiteralMatcher::Rebuild() {
   const std::size_t longest = longest_;
   Clear();
   longest_ = longest;
-  trie_.Reserve(1 + std::accumulate(entries.begin(), entries.end(), std::size_t{0},
-                                    [](std::size_t sum, const Trie::Entry& e) { return sum + e.text.size(); }));
+  std::size_t bytes = 0;
+  std::size_t midTexts = 0;
+  std::size_t longTexts = 0;
+  for (const Trie::Entry& entry : entries) {
+    bytes += entry.text.size();
+    if (entry.text.size() >= StartTables::kLongPrefix) {
+      ++longTexts;
+    } else if (entry.text.size() >= StartTables::kMidPrefix) {
+      ++midTexts;
+    }
+  }
+  trie_.Reserve(1 + bytes);
+  // Start tables the size for the live texts, which therefore never ask to grow below.
+  starts_.Reserve(midTexts, longTexts);
   // The texts of one byte first, so that they can have groups of their own.
   for (const Trie::Entry& entry : entries) {
-    if (entry.text.size() == 1) Mark(entry.text);
+    if (entry.text.size() == 1) static_cast<void>(Mark(entry.text));
   }
   for (const Trie::Entry& entry : entries) {
     trie_.Insert(entry.text, entry.id);
-    if (entry.text.size() != 1) Mark(entry.text);
+    if (entry.text.size() != 1) static_cast<void>(Mark(entry.text));
     ++live_;
   }
   trie_.ShrinkToFit();

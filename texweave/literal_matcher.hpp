@@ -75,7 +75,8 @@ class LiteralMatcher {
   bool ManyTexts() const { return live_ > FewTexts::kMostTexts; }
   // After a change of the texts: lists them for the few-texts path while they are few.
   void ListFewTexts();
-  void Mark(std::string_view text);
+  // Marks `text` in the tables; false when a start table wants to grow (StartTables::Regrow).
+  bool Mark(std::string_view text);
   // Builds the trie again from the live texts; the removed ones are dropped.
   void Rebuild();
   template <bool kShort, bool kMid, bool kLong, class Found>

@@ -221,6 +221,51 @@ TEST(LiteralMatcher, ManyTextsOfEachCombinationOfLengthsAgreeWithBruteForce) {
   }
 }
 
+// Texts of each length arriving one by one after a Settle, as in-line definitions bring them,
+// some removed in between: each start table outgrows the size it was made for again and
+// again, and every text marked before it grew must still be found after.
+TEST(LiteralMatcher, StartTablesThatGrowKeepFindingEveryText) {
+  std::mt19937 random(99);
+  const std::string alphabet = "abcdefghijklmnop";
+  LiteralMatcher matcher;
+  EXPECT_FALSE(matcher.Joins('a', 'b'));  // no table yet
+  std::vector<std::pair<std::string, std::uint32_t>> live;
+  const auto add = [&](std::uint32_t id) {
+    const bool mid = id % 3 == 0;
+    live.emplace_back(RandomText(random, alphabet, id % 10 == 1 ? 2 : mid ? 4 : 8, mid ? 7 : 14), id);
+    matcher.Add(live.back().first, live.back().second);
+  };
+  // Every occurrence of every live text, found text by text.
+  const auto expected = [&](const std::string& line) {
+    Hits hits;
+    for (const auto& [text, id] : live) {
+      for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
+        hits.emplace_back(at, id);
+      }
+    }
+    return Sorted(hits);
+  };
+  std::uint32_t id = 0;
+  for (; id < 80; ++id) add(id);
+  matcher.Settle();
+  for (; id < 3000 && !HasFailure(); ++id) {
+    add(id);
+    if (id % 7 == 0) {
+      const std::size_t at = std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(random);
+      matcher.Remove(live[at].first, live[at].second);
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    if (id % 50 != 0) continue;
+    // A line of some live texts, the oldest among them, with a byte between each two.
+    std::string line = live.front().first;
+    for (int k = 0; k < 6; ++k) {
+      line += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+      line += live[std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(random)].first;
+    }
+    EXPECT_EQ(Sorted(ScanAll(matcher, line)), expected(line)) << "after text " << id;
+  }
+}
+
 // Few texts, so that the first look by the first two bytes is taken, over many first bytes,
 // NUL and bytes above 127 among them; lines of every length up to many four-position steps,
 // so that texts begin at every place in a step, in the last one and at the last byte.
