@@ -25,7 +25,6 @@ class FewTexts {
   // The most live texts that this path serves.
   static constexpr std::size_t kMostTexts = 64;
 
-  FewTexts() { Clear(); }
   // Gives the first byte of `text` a group, where it has none yet, and marks its first two
   // bytes in the group tables. Texts of one byte, marked first, can have groups of their own.
   void Mark(std::string_view text);
@@ -68,7 +67,7 @@ class FewTexts {
   template <class Found>
   bool Walk(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const;
 
-  GroupTables groups_;
+  GroupTables groups_{};
   std::array<unsigned char, 256> groupOfFirst_{};  // 0: none yet; else the group + 1
   std::array<bool, 256> oneByte_{};                // the bytes of the texts of one byte
   std::size_t ownGroups_ = 0;

@@ -29,6 +29,7 @@ void LiteralMatcher::Add(std::string_view text, std::uint32_t id) {
   if (!Mark(text)) starts_.Regrow(trie_.Entries());
   ++live_;
   longest_ = std::max(longest_, text.size());
+  settled_ = false;
   ListFewTexts();
 }
 
@@ -36,6 +37,7 @@ void LiteralMatcher::Remove(std::string_view text, std::uint32_t id) {
   if (!trie_.Remove(text, id)) return;
   --live_;
   ++dead_;
+  settled_ = false;
   if (compactLimit_ != kNeverCompact && dead_ > std::max(compactLimit_, live_)) {
     Rebuild();
   } else {
@@ -44,7 +46,7 @@ void LiteralMatcher::Remove(std::string_view text, std::uint32_t id) {
 }
 
 void LiteralMatcher::Settle() {
-  if (trie_.HasNodes()) Rebuild();
+  if (!settled_ && trie_.HasNodes()) Rebuild();
 }
 
 // Builds the trie from the live texts alone, added in sorted order: the nodes are then
@@ -59,9 +61,11 @@ void LiteralMatcher::Rebuild() {
   // Entries of one text keep the order in which they were added.
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Trie::Entry& a, const Trie::Entry& b) { return a.text < b.text; });
-  const std::size_t longest = longest_;
-  Clear();
-  longest_ = longest;
+  // The trie is empty now; the other tables are given back and made anew at their sizes.
+  starts_.Clear();
+  few_.Clear();
+  live_ = 0;
+  dead_ = 0;
   std::size_t bytes = 0;
   std::size_t midTexts = 0;
   std::size_t longTexts = 0;
@@ -86,6 +90,7 @@ void LiteralMatcher::Rebuild() {
     ++live_;
   }
   trie_.ShrinkToFit();
+  settled_ = true;
   ListFewTexts();
 }
 
@@ -96,6 +101,7 @@ void LiteralMatcher::Clear() {
   live_ = 0;
   dead_ = 0;
   longest_ = 0;
+  settled_ = true;
 }
 
 }  // namespace texweave

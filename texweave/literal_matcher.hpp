@@ -50,8 +50,10 @@ class LiteralMatcher {
   // Stops reporting `text` under `id`; nothing happens when it is not there.
   void Remove(std::string_view text, std::uint32_t id);
   // Lays the trie out again in the order of the texts, so that a walk down a text reads
-  // memory in order: for many scans after many adds.
+  // memory in order: for many scans after many adds. Nothing happens when no text was added
+  // or removed since the last time.
   void Settle();
+  // Removes every text and gives the tables back.
   void Clear();
 
   // Whether some text holds the byte `a` followed by `b`: only then can an occurrence span
@@ -90,6 +92,7 @@ class LiteralMatcher {
   std::size_t live_ = 0;
   std::size_t dead_ = 0;
   std::size_t longest_ = 0;
+  bool settled_ = true;  // no text added or removed since the trie was last laid out
 };
 
 template <bool kShort, bool kMid, bool kLong, class Found>

@@ -75,7 +75,8 @@ std::string PaddedTo(std::string_view to) {
 RuleSet::RuleSet(std::size_t compactLimit) : matcher_(compactLimit) {}
 
 void RuleSet::Assign(std::vector<Rule> rules) {
-  matcher_.Clear();
+  // A matcher that never held a text has nothing to give back.
+  if (matcher_.LongestText() != 0) matcher_.Clear();
   slots_.clear();
   blankRules_.clear();
   queuedStamp_.clear();
