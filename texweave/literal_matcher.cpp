@@ -15,12 +15,9 @@ bool LiteralMatcher::Mark(std::string_view text) {
   return starts_.Mark(text);
 }
 
-void LiteralMatcher::ListFewTexts() {
-  if (ManyTexts()) {
-    few_.Unlist();
-  } else {
-    few_.List(trie_.Entries());
-  }
+void LiteralMatcher::ListFewTexts() const {
+  few_.List(trie_.Entries());
+  listed_ = true;
 }
 
 void LiteralMatcher::Add(std::string_view text, std::uint32_t id) {
@@ -30,7 +27,7 @@ void LiteralMatcher::Add(std::string_view text, std::uint32_t id) {
   ++live_;
   longest_ = std::max(longest_, text.size());
   settled_ = false;
-  ListFewTexts();
+  listed_ = false;
 }
 
 void LiteralMatcher::Remove(std::string_view text, std::uint32_t id) {
@@ -41,7 +38,7 @@ void LiteralMatcher::Remove(std::string_view text, std::uint32_t id) {
   if (compactLimit_ != kNeverCompact && dead_ > std::max(compactLimit_, live_)) {
     Rebuild();
   } else {
-    ListFewTexts();
+    listed_ = false;
   }
 }
 
@@ -91,7 +88,7 @@ void LiteralMatcher::Rebuild() {
   }
   trie_.ShrinkToFit();
   settled_ = true;
-  ListFewTexts();
+  listed_ = false;
 }
 
 void LiteralMatcher::Clear() {
@@ -102,6 +99,7 @@ void LiteralMatcher::Clear() {
   dead_ = 0;
   longest_ = 0;
   settled_ = true;
+  listed_ = false;
 }
 
 }  // namespace texweave

@@ -75,8 +75,9 @@ class LiteralMatcher {
 
  private:
   bool ManyTexts() const { return live_ > FewTexts::kMostTexts; }
-  // After a change of the texts: lists them for the few-texts path while they are few.
-  void ListFewTexts();
+  // Lists the texts for the few-texts path, at the first scan after a change of them, so that
+  // a run of adds and removes lists them once. REQUIRES: !ManyTexts().
+  void ListFewTexts() const;
   // Marks `text` in the tables; false when a start table wants to grow (StartTables::Regrow).
   bool Mark(std::string_view text);
   // Builds the trie again from the live texts; the removed ones are dropped.
@@ -88,11 +89,12 @@ class LiteralMatcher {
   const FirstLook* look_;
   Trie trie_;
   StartTables starts_;
-  FewTexts few_;
+  mutable FewTexts few_;  // its list made by ListFewTexts
   std::size_t live_ = 0;
   std::size_t dead_ = 0;
   std::size_t longest_ = 0;
   bool settled_ = true;  // no text added or removed since the trie was last laid out
+  mutable bool listed_ = false;  // few_ lists the live texts
 };
 
 template <bool kShort, bool kMid, bool kLong, class Found>
@@ -114,6 +116,7 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   if (!ManyTexts()) {
+    if (!listed_) ListFewTexts();
     few_.Scan(p, n, look_->passing, found);
     return;
   }
@@ -131,6 +134,7 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
 template <class Found>
 void LiteralMatcher::ScanWithRoom(std::string_view text, Found&& found) const {
   if (live_ != 0 && !ManyTexts()) {
+    if (!listed_) ListFewTexts();
     few_.Scan(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
               look_->passingWithRoom, found);
   } else {
