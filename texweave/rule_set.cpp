@@ -87,9 +87,19 @@ void RuleSet::Assign(std::vector<Rule> rules) {
   rank_.clear();
   formsKept_ = true;
   forming_.clear();
-  slots_.reserve(rules.size());
+  Reserve(rules.size());
   for (const Rule& rule : rules) Append(rule);
   matcher_.Settle();
+}
+
+void RuleSet::Reserve(std::size_t rules) {
+  slots_.reserve(rules);
+  queuedStamp_.reserve(rules);
+  firstAt_.reserve(rules);
+  rank_.reserve(rules);
+  textRules_.reserve(rules);
+  // The forms are kept for the first rules alone.
+  if (formsKept_) forming_.reserve(std::min(rules, kMostRulesWithKnownForms));
 }
 
 RuleSet::Handle RuleSet::Append(const Rule& rule) {

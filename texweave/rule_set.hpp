@@ -53,6 +53,8 @@ class RuleSet {
   // The rules, in the order of application, in place of any before; their texts must
   // outlive their use in the set.
   void Assign(std::vector<Rule> rules);
+  // Makes room for `rules` rules in all, so that appending them grows no table on the way.
+  void Reserve(std::size_t rules);
   // Adds a rule after all others; its texts must outlive its use in the set.
   Handle Append(const Rule& rule);
   void Remove(Handle rule);
