@@ -42,10 +42,11 @@ std::size_t FindText(std::string_view text, std::string_view what, std::size_t f
 
 // Every way in which a text `to`, put into a line, can be part of a new occurrence of `from`:
 // the offsets of `from` from the start of `to` at which the two overlap and agree where they
-// do, up to `limit` and one more. An empty `to` joins the text on both sides, which can form
-// any `from` of two or more bytes across the join.
-std::vector<std::ptrdiff_t> Overlaps(std::string_view to, std::string_view from, std::size_t limit) {
-  std::vector<std::ptrdiff_t> offsets;
+// do, up to `limit` and one more, into `offsets`. An empty `to` joins the text on both sides,
+// which can form any `from` of two or more bytes across the join.
+void Overlaps(std::string_view to, std::string_view from, std::size_t limit,
+              std::vector<std::ptrdiff_t>& offsets) {
+  offsets.clear();
   const auto t = static_cast<std::ptrdiff_t>(to.size());
   const auto m = static_cast<std::ptrdiff_t>(from.size());
   for (std::ptrdiff_t d = 1 - m; d < std::max<std::ptrdiff_t>(t, 1) && offsets.size() <= limit; ++d) {
@@ -55,12 +56,13 @@ std::vector<std::ptrdiff_t> Overlaps(std::string_view to, std::string_view from,
     }
     const std::ptrdiff_t first = std::max<std::ptrdiff_t>(d, 0);
     const std::ptrdiff_t length = std::min(d + m, t) - first;
+    // Most offsets differ at the first byte of the overlap already.
+    if (to[static_cast<std::size_t>(first)] != from[static_cast<std::size_t>(first - d)]) continue;
     if (to.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(length)) ==
         from.substr(static_cast<std::size_t>(first - d), static_cast<std::size_t>(length))) {
       offsets.push_back(d);
     }
   }
-  return offsets;
 }
 
 // A To text and a block of room behind it, for CopyBlocks.
@@ -160,9 +162,9 @@ void RuleSet::SetTo(Handle rule, std::string_view to) {
 
 void RuleSet::KeepOverlaps(Handle rule, Handle later) {
   Forming& forming = forming_[rule];
-  const std::vector<std::ptrdiff_t> offsets =
-      Overlaps(slots_[rule].rule.to, slots_[later].rule.from,
-               forming.anywhere ? 0 : kOverlapLimit - forming.overlaps.size());
+  std::vector<std::ptrdiff_t>& offsets = offsets_;
+  Overlaps(slots_[rule].rule.to, slots_[later].rule.from,
+           forming.anywhere ? 0 : kOverlapLimit - forming.overlaps.size(), offsets);
   if (offsets.empty()) return;
   forming.forms.push_back(later);
   if (forming.anywhere) return;

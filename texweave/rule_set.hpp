@@ -186,6 +186,7 @@ class RuleSet {
   std::vector<std::uint32_t> rank_;  // by handle: a live text rule's place in textRules_
   bool formsKept_ = true;
   std::vector<Forming> forming_;  // by handle, while formsKept_
+  std::vector<std::ptrdiff_t> offsets_;  // KeepOverlaps's room for the offsets of one pair
   // Per line: the queued rules as a heap of handles, smallest first; which handles are queued
   // (marked with the line's stamp) and where each was first found.
   std::vector<Handle> queue_;
