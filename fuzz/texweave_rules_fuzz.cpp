@@ -5,11 +5,14 @@
 // and lines applied in between, with the matcher compacted on every removal, now and then, or
 // never. Lists grow past a hundred rules, From texts are long enough for every table of the
 // matcher, and some lines are long enough for the scan that keeps fewer occurrences.
+// The first byte also picks the form of the matcher's first look, among those that the
+// processor has.
 #include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "first_look.hpp"
 #include "fuzz_input.hpp"
 #include "plain_rules.hpp"
 #include "rule_set.hpp"
@@ -44,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t limit = mode % 3 == 0   ? LiteralMatcher::kCompactLimit
                             : mode % 3 == 1 ? std::size_t{0}
                                             : LiteralMatcher::kNeverCompact;
+  const std::vector<texweave::LookForm> forms = texweave::LookForms();
+  texweave::ChooseLook(forms[mode / 3 % forms.size()]);
   texweave::RuleSet set(limit);
   std::deque<std::string> texts;  // the rules' texts stay where they are
   std::deque<std::int64_t> counts;

@@ -2,13 +2,15 @@
 // A whole texweave run in-process on a random changes file and input: the loader, the
 // directives with their in-line definitions, both changes modes and the summary. The files
 // are texts in memory; the run must end with one of its exit codes and never crash, overrun
-// or leak.
+// or leak. The first byte picks the modes, the debug traces and the form of the matcher's
+// first look, among those that the processor has.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "first_look.hpp"
 #include "fuzz_input.hpp"
 #include "run.hpp"
 
@@ -65,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((mode & 2) != 0) args.emplace_back("$RemoveBlankLines");
   if ((mode & 4) != 0) setenv("TEXWEAVE_DEBUG", "", 1);
   else unsetenv("TEXWEAVE_DEBUG");
+  const std::vector<texweave::LookForm> forms = texweave::LookForms();
+  texweave::ChooseLook(forms[(mode >> 3) % forms.size()]);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

@@ -52,6 +52,7 @@ void ChangeEngine::ReadyChanges(ChangeList& list) {
   if (changesReady_) return;
   // A new set rather than the old one emptied: its tables are still clear.
   changes_.emplace();
+  changes_->Reserve(list.Size());
   for (ChangeEntry* entry = list.Head(); entry != nullptr; entry = entry->next) AddChange(*entry);
   changes_->Settle();
   changesReady_ = true;

@@ -42,10 +42,11 @@ std::size_t FindText(std::string_view text, std::string_view what, std::size_t f
 
 // Every way in which a text `to`, put into a line, can be part of a new occurrence of `from`:
 // the offsets of `from` from the start of `to` at which the two overlap and agree where they
-// do, up to `limit` and one more. An empty `to` joins the text on both sides, which can form
-// any `from` of two or more bytes across the join.
-std::vector<std::ptrdiff_t> Overlaps(std::string_view to, std::string_view from, std::size_t limit) {
-  std::vector<std::ptrdiff_t> offsets;
+// do, up to `limit` and one more, into `offsets`. An empty `to` joins the text on both sides,
+// which can form any `from` of two or more bytes across the join.
+void Overlaps(std::string_view to, std::string_view from, std::size_t limit,
+              std::vector<std::ptrdiff_t>& offsets) {
+  offsets.clear();
   const auto t = static_cast<std::ptrdiff_t>(to.size());
   const auto m = static_cast<std::ptrdiff_t>(from.size());
   for (std::ptrdiff_t d = 1 - m; d < std::max<std::ptrdiff_t>(t, 1) && offsets.size() <= limit; ++d) {
@@ -55,12 +56,13 @@ std::vector<std::ptrdiff_t> Overlaps(std::string_view to, std::string_view from,
     }
     const std::ptrdiff_t first = std::max<std::ptrdiff_t>(d, 0);
     const std::ptrdiff_t length = std::min(d + m, t) - first;
+    // Most offsets differ at the first byte of the overlap already.
+    if (to[static_cast<std::size_t>(first)] != from[static_cast<std::size_t>(first - d)]) continue;
     if (to.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(length)) ==
         from.substr(static_cast<std::size_t>(first - d), static_cast<std::size_t>(length))) {
       offsets.push_back(d);
     }
   }
-  return offsets;
 }
 
 // A To text and a block of room behind it, for CopyBlocks.
@@ -75,7 +77,8 @@ std::string PaddedTo(std::string_view to) {
 RuleSet::RuleSet(std::size_t compactLimit) : matcher_(compactLimit) {}
 
 void RuleSet::Assign(std::vector<Rule> rules) {
-  matcher_.Clear();
+  // A matcher that never held a text has nothing to give back.
+  if (matcher_.LongestText() != 0) matcher_.Clear();
   slots_.clear();
   blankRules_.clear();
   queuedStamp_.clear();
@@ -86,9 +89,19 @@ void RuleSet::Assign(std::vector<Rule> rules) {
   rank_.clear();
   formsKept_ = true;
   forming_.clear();
-  slots_.reserve(rules.size());
+  Reserve(rules.size());
   for (const Rule& rule : rules) Append(rule);
   matcher_.Settle();
+}
+
+void RuleSet::Reserve(std::size_t rules) {
+  slots_.reserve(rules);
+  queuedStamp_.reserve(rules);
+  firstAt_.reserve(rules);
+  rank_.reserve(rules);
+  textRules_.reserve(rules);
+  // The forms are kept for the first rules alone.
+  if (formsKept_) forming_.reserve(std::min(rules, kMostRulesWithKnownForms));
 }
 
 RuleSet::Handle RuleSet::Append(const Rule& rule) {
@@ -108,7 +121,7 @@ RuleSet::Handle RuleSet::Append(const Rule& rule) {
   }
   matcher_.Add(rule.from, handle);
   ++appends_;
-  if (formsKept_ && textRules_.size() == kFormsLimit) {
+  if (formsKept_ && textRules_.size() == kMostRulesWithKnownForms) {
     formsKept_ = false;
     forming_ = std::vector<Forming>();
   }
@@ -149,9 +162,9 @@ void RuleSet::SetTo(Handle rule, std::string_view to) {
 
 void RuleSet::KeepOverlaps(Handle rule, Handle later) {
   Forming& forming = forming_[rule];
-  const std::vector<std::ptrdiff_t> offsets =
-      Overlaps(slots_[rule].rule.to, slots_[later].rule.from,
-               forming.anywhere ? 0 : kOverlapLimit - forming.overlaps.size());
+  std::vector<std::ptrdiff_t>& offsets = offsets_;
+  Overlaps(slots_[rule].rule.to, slots_[later].rule.from,
+           forming.anywhere ? 0 : kOverlapLimit - forming.overlaps.size(), offsets);
   if (offsets.empty()) return;
   forming.forms.push_back(later);
   if (forming.anywhere) return;
@@ -298,170 +311,6 @@ RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line) {
   }
   if (found_.empty()) return Rewrite::kUntouched;
   return PlanOnePass(line) ? Rewrite::kWritten : Rewrite::kApplyNext;
-}
-
-// Unless a rule's To text forms a later rule's From text, the line the plain loop leaves is
-// the line with some of the occurrences found replaced: each rule in turn takes, left to
-// right, those of its occurrences that overlap neither its own taken before nor any taken by
-// an earlier rule, as these alone are still in the line when its turn comes.
-bool RuleSet::PlanOnePass(std::string_view line) {
-  if (!formsKept_) return false;
-  chosen_.clear();
-  // Occurrences that overlap none of the others are all replaced, whatever the order of their
-  // rules: the common case, with no choice to make.
-  bool apart = true;
-  for (const Found& found : found_) {
-    const std::size_t end = found.start + slots_[found.rule].rule.from.size();
-    if (!chosen_.empty() && chosen_.back().end > found.start) {
-      apart = false;
-      break;
-    }
-    chosen_.push_back({found.start, end, found.rule});
-  }
-  if (!apart) {
-    chosen_.clear();
-    ChooseByRule(line);
-    if (chosen_.empty()) return false;
-  }
-  // Counted as they are checked, in one loop; the counts go back if a change may form a text.
-  std::size_t size = line.size();
-  for (std::size_t c = 0; c < chosen_.size(); ++c) {
-    const Change& change = chosen_[c];
-    if (apart && MayForm(line, c)) {
-      for (std::size_t k = 0; k < c; ++k) {
-        if (std::int64_t* const count = slots_[chosen_[k].rule].rule.useCount) --*count;
-      }
-      return false;
-    }
-    const Rule& rule = slots_[change.rule].rule;
-    if (rule.useCount != nullptr) ++*rule.useCount;
-    size = size - (change.end - change.start) + rule.to.size();
-  }
-  rewrittenSize_ = size;
-  return true;
-}
-
-void RuleSet::WriteRewritten(std::string_view line, char* to) const {
-  std::size_t done = 0;
-  for (const Change& change : chosen_) {
-    const std::string& text = forming_[change.rule].to;
-    to = CopyBlocks(to, line.data() + done, change.start - done);
-    to = CopyBlocks(to, text.data(), text.size() - kCopyBlock);
-    done = change.end;
-  }
-  CopyBlocks(to, line.data() + done, line.size() - done);
-}
-
-// Each rule in turn takes, left to right, those of its occurrences that overlap neither its
-// own taken before nor any taken by an earlier rule.
-void RuleSet::ChooseByRule(std::string_view line) {
-  const auto byRule = [](const Found& a, const Found& b) {
-    return a.rule != b.rule ? a.rule < b.rule : a.start < b.start;
-  };
-  std::sort(found_.begin(), found_.end(), byRule);
-  for (std::size_t i = 0; i < found_.size();) {
-    const Handle rule = found_[i].rule;
-    const std::size_t length = slots_[rule].rule.from.size();
-    // This rule's turn: an occurrence counts when it overlaps neither an earlier rule's
-    // change (chosen_, by start) nor its own last one.
-    mine_.clear();
-    std::size_t prior = 0;
-    for (; i < found_.size() && found_[i].rule == rule; ++i) {
-      const std::size_t start = found_[i].start;
-      while (prior < chosen_.size() && chosen_[prior].end <= start) ++prior;
-      if (prior < chosen_.size() && chosen_[prior].start < start + length) continue;
-      if (!mine_.empty() && mine_.back().end > start) continue;
-      mine_.push_back({start, start + length, rule});
-    }
-    if (mine_.empty()) continue;
-    merged_.resize(chosen_.size() + mine_.size());
-    std::merge(chosen_.begin(), chosen_.end(), mine_.begin(), mine_.end(), merged_.begin(),
-               [](const Change& a, const Change& b) { return a.start < b.start; });
-    chosen_.swap(merged_);
-    // Once the rule has had its turn, as the line then stands.
-    for (std::size_t c = 0; c < chosen_.size(); ++c) {
-      if (chosen_[c].rule == rule && MayForm(line, c)) {
-        chosen_.clear();
-        return;
-      }
-    }
-  }
-}
-
-// chosen_[c]'s To text forms a later From text where that text's bytes beside the To text,
-// at one of the offsets at which the two agree, are the line's bytes there, as the line
-// stands once the change's rule has had its turn. Outward from the To text, the bytes are
-// the line's as far as they are known (KnownAround); from there on they may be anything, to
-// be safe. A byte that differs, or an end of the line met first, rules the offset out.
-bool RuleSet::MayFormBeside(std::string_view line, std::size_t c) const {
-  const Change& change = chosen_[c];
-  const Forming& forming = forming_[change.rule];
-  // Up to the next change on either side the bytes are the line's for certain; how far beyond
-  // it they are known is found only when a text reaches that far.
-  const std::size_t nearBegin = c == 0 ? 0 : chosen_[c - 1].end;
-  const std::size_t nearEnd = c + 1 == chosen_.size() ? line.size() : chosen_[c + 1].start;
-  Known known{};
-  bool knownFound = false;
-  const auto findKnown = [&] {
-    if (!knownFound) known = KnownAround(line, c);
-    knownFound = true;
-  };
-  const std::size_t start = change.start;
-  for (const Overlap& overlap : forming.overlaps) {
-    const Slot& later = slots_[overlap.later];
-    if (!later.live) continue;
-    const char* const text = later.rule.from.data();
-    bool formed = true;
-    // The From text's last `after` bytes stand after the To text, its first `before` before it.
-    const char* const tail = text + later.rule.from.size() - overlap.after;
-    for (std::size_t k = 0; formed && k < overlap.after; ++k) {
-      const std::size_t at = change.end + k;
-      if (at >= nearEnd) {
-        findKnown();
-        if (at == known.end) {
-          formed = !known.lineEnds;
-          break;
-        }
-      }
-      formed = line[at] == tail[k];
-    }
-    for (std::size_t k = 1; formed && k <= overlap.before; ++k) {
-      if (start - nearBegin < k) {
-        findKnown();
-        if (start - known.begin < k) {
-          formed = !known.lineBegins;
-          break;
-        }
-      }
-      formed = line[start - k] == text[overlap.before - k];
-    }
-    if (formed) return true;
-  }
-  return false;
-}
-
-// The bytes known around chosen_[c] as the line stands once its rule has had its turn: up to
-// the nearest change of the same or an earlier rule on either side; the changes of later
-// rules in between have not yet been made. Beyond the longest From text nothing is looked at.
-RuleSet::Known RuleSet::KnownAround(std::string_view line, std::size_t c) const {
-  const Change& change = chosen_[c];
-  const std::size_t reach = matcher_.LongestText();
-  Known known{0, line.size(), true, true};
-  for (std::size_t k = c; k-- > 0;) {
-    if (chosen_[k].rule <= change.rule || chosen_[k].end + reach <= change.start) {
-      known.begin = chosen_[k].end;
-      known.lineBegins = false;
-      break;
-    }
-  }
-  for (std::size_t k = c + 1; k < chosen_.size(); ++k) {
-    if (chosen_[k].rule <= change.rule || chosen_[k].start >= change.end + reach) {
-      known.end = chosen_[k].start;
-      known.lineEnds = false;
-      break;
-    }
-  }
-  return known;
 }
 
 void RuleSet::ApplyFound(std::string& line, RuleObserver* observer) {

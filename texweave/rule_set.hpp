@@ -53,6 +53,8 @@ class RuleSet {
   // The rules, in the order of application, in place of any before; their texts must
   // outlive their use in the set.
   void Assign(std::vector<Rule> rules);
+  // Makes room for `rules` rules in all, so that appending them grows no table on the way.
+  void Reserve(std::size_t rules);
   // Adds a rule after all others; its texts must outlive its use in the set.
   Handle Append(const Rule& rule);
   void Remove(Handle rule);
@@ -175,15 +177,16 @@ class RuleSet {
   std::vector<Handle> blankRules_;       // live blank-line rules, ascending
   std::size_t live_ = 0;
   std::uint64_t appends_ = 0;  // rules with a From text appended so far
-  // The live rules with a From text, in order. Up to kFormsLimit of them, each rule knows
+  // The live rules with a From text, in order. Up to kMostRulesWithKnownForms of them, each rule knows
   // which later ones its To text can help to form, so a change asks for no scan; beyond, the
   // window around the inserted texts is scanned instead, until the next Assign.
-  static constexpr std::size_t kFormsLimit = 64;
+  static constexpr std::size_t kMostRulesWithKnownForms = 64;
   static constexpr std::size_t kOverlapLimit = 256;
   std::vector<Handle> textRules_;
   std::vector<std::uint32_t> rank_;  // by handle: a live text rule's place in textRules_
   bool formsKept_ = true;
   std::vector<Forming> forming_;  // by handle, while formsKept_
+  std::vector<std::ptrdiff_t> offsets_;  // KeepOverlaps's room for the offsets of one pair
   // Per line: the queued rules as a heap of handles, smallest first; which handles are queued
   // (marked with the line's stamp) and where each was first found.
   std::vector<Handle> queue_;

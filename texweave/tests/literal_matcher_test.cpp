@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "literal_matcher.hpp"
 
+#include "first_look.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -12,6 +15,10 @@
 #include <vector>
 
 namespace texweave {
+
+// The form's name in the names and messages of the tests.
+void PrintTo(LookForm form, std::ostream* out) { *out << LookName(form); }
+
 namespace {
 
 using Hits = std::vector<std::pair<std::size_t, std::uint32_t>>;
@@ -61,7 +68,27 @@ std::string RandomText(std::mt19937& random, std::string_view alphabet, std::siz
   return out;
 }
 
-TEST(LiteralMatcher, FindsEveryOccurrenceOfTextsOfEveryLength) {
+// The tests of the matcher run with every form of the first look that the processor has.
+class LiteralMatcherTest : public ::testing::TestWithParam<LookForm> {
+ protected:
+  void SetUp() override {
+    before_ = ChosenLook().form;
+    ASSERT_TRUE(ChooseLook(GetParam()));
+  }
+  void TearDown() override { ChooseLook(before_); }
+
+ private:
+  LookForm before_ = LookForm::kPortable;
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, LiteralMatcherTest, ::testing::ValuesIn(LookForms()),
+                         [](const ::testing::TestParamInfo<LookForm>& form) {
+                           std::string name = LookName(form.param);
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
+
+TEST_P(LiteralMatcherTest, FindsEveryOccurrenceOfTextsOfEveryLength) {
   LiteralMatcher matcher;
   // One, two, three (short), four to seven and eight or more bytes: each has its own table.
   const std::vector<std::pair<std::string, std::uint32_t>> texts = {
@@ -78,7 +105,7 @@ TEST(LiteralMatcher, FindsEveryOccurrenceOfTextsOfEveryLength) {
   EXPECT_EQ(matcher.LongestText(), 10u);
 }
 
-TEST(LiteralMatcher, SharedTextsRemovalsAndJoins) {
+TEST_P(LiteralMatcherTest, SharedTextsRemovalsAndJoins) {
   LiteralMatcher matcher;
   matcher.Add("ab", 1);
   matcher.Add("ab", 2);
@@ -102,7 +129,7 @@ TEST(LiteralMatcher, SharedTextsRemovalsAndJoins) {
 // prefixes and overlap; every way of compacting must report what the brute force finds, with
 // texts of every length and with none shorter than four bytes, where many texts are found
 // from the node four bytes down.
-TEST(LiteralMatcher, AgreesWithBruteForceWhileTextsComeAndGo) {
+TEST_P(LiteralMatcherTest, AgreesWithBruteForceWhileTextsComeAndGo) {
   std::mt19937 random(424242);
   const std::string alphabet = std::string("abc\0\n", 5);
   auto text = [&](std::size_t minLength, std::size_t maxLength) {
@@ -164,10 +191,85 @@ TEST(LiteralMatcher, NodesWithChildrenOfEveryByteAgreeWithBruteForce) {
   }
 }
 
+// Many texts of the lengths of each table of the start tables alone and of some together, so
+// that every combination of tables that the scan chooses is taken: 1-3 bytes, 4-7, 8 or more.
+TEST(LiteralMatcher, ManyTextsOfEachCombinationOfLengthsAgreeWithBruteForce) {
+  struct Lengths {
+    std::size_t shortest;
+    std::size_t longest;
+  };
+  const std::vector<std::vector<Lengths>> cases = {
+      {{1, 3}}, {{4, 7}}, {{8, 16}}, {{1, 3}, {4, 7}}, {{1, 3}, {8, 16}}, {{4, 7}, {8, 16}},
+      {{1, 3}, {4, 7}, {8, 16}}};
+  std::mt19937 random(31);
+  const std::string alphabet = std::string("ab\0\n", 4);
+  for (const std::vector<Lengths>& lengths : cases) {
+    LiteralMatcher matcher;
+    std::vector<std::pair<std::string, std::uint32_t>> live;
+    for (std::uint32_t id = 0; id < 100; ++id) {
+      const Lengths& range = lengths[id % lengths.size()];
+      live.emplace_back(RandomText(random, alphabet, range.shortest, range.longest), id);
+      matcher.Add(live.back().first, live.back().second);
+    }
+    for (int scan = 0; scan < 60 && !HasFailure(); ++scan) {
+      if (scan == 30) matcher.Settle();
+      const std::string line = RandomText(random, alphabet, 0, 90);
+      EXPECT_EQ(Sorted(ScanAll(matcher, line)), Sorted(Expected(live, line)))
+          << "lengths from " << lengths.front().shortest << " to " << lengths.back().longest
+          << ", scan " << scan;
+    }
+  }
+}
+
+// Texts of each length arriving one by one after a Settle, as in-line definitions bring them,
+// some removed in between: each start table outgrows the size it was made for again and
+// again, and every text marked before it grew must still be found after.
+TEST(LiteralMatcher, StartTablesThatGrowKeepFindingEveryText) {
+  std::mt19937 random(99);
+  const std::string alphabet = "abcdefghijklmnop";
+  LiteralMatcher matcher;
+  EXPECT_FALSE(matcher.Joins('a', 'b'));  // no table yet
+  std::vector<std::pair<std::string, std::uint32_t>> live;
+  const auto add = [&](std::uint32_t id) {
+    const bool mid = id % 3 == 0;
+    live.emplace_back(RandomText(random, alphabet, id % 10 == 1 ? 2 : mid ? 4 : 8, mid ? 7 : 14), id);
+    matcher.Add(live.back().first, live.back().second);
+  };
+  // Every occurrence of every live text, found text by text.
+  const auto expected = [&](const std::string& line) {
+    Hits hits;
+    for (const auto& [text, id] : live) {
+      for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
+        hits.emplace_back(at, id);
+      }
+    }
+    return Sorted(hits);
+  };
+  std::uint32_t id = 0;
+  for (; id < 80; ++id) add(id);
+  matcher.Settle();
+  for (; id < 3000 && !HasFailure(); ++id) {
+    add(id);
+    if (id % 7 == 0) {
+      const std::size_t at = std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(random);
+      matcher.Remove(live[at].first, live[at].second);
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    if (id % 50 != 0) continue;
+    // A line of some live texts, the oldest among them, with a byte between each two.
+    std::string line = live.front().first;
+    for (int k = 0; k < 6; ++k) {
+      line += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+      line += live[std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(random)].first;
+    }
+    EXPECT_EQ(Sorted(ScanAll(matcher, line)), expected(line)) << "after text " << id;
+  }
+}
+
 // Few texts, so that the first look by the first two bytes is taken, over many first bytes,
 // NUL and bytes above 127 among them; lines of every length up to many four-position steps,
 // so that texts begin at every place in a step, in the last one and at the last byte.
-TEST(LiteralMatcher, FewTextsOfManyFirstBytesAgreeWithBruteForce) {
+TEST_P(LiteralMatcherTest, FewTextsOfManyFirstBytesAgreeWithBruteForce) {
   std::mt19937 random(7);
   std::string alphabet = std::string("\0\n ;(", 5);
   for (unsigned char c = 'a'; c <= 'p'; ++c) alphabet += static_cast<char>(c);

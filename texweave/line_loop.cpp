@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "copy_text.hpp"
+#include "line_loop.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <string>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <sys/stat.h>
 
@@ -16,6 +11,7 @@
 #include "counters.hpp"
 #include "directives.hpp"
 #include "exit_codes.hpp"
+#include "first_look.hpp"
 #include "messages.hpp"
 #include "standard_output.hpp"
 #include "summary.hpp"
@@ -55,38 +51,15 @@ std::size_t TrimLine(std::string& line) {
   return first;
 }
 
-// Where the first byte that is not white space stands in `input`, which holds one before
-// its last byte and, from the reader, kCopyBlock bytes readable behind it.
-std::size_t FirstNotWhite(std::string_view input) {
-  std::size_t first = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: the white space that indents a line is often longer than the
-  // branch on each of its bytes would guess.
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i newline = _mm_set1_epi8('\n');
-  const __m128i ret = _mm_set1_epi8('\r');
-  for (;; first += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input.data() + first));
-    const __m128i white =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, ret)));
-    const auto other = static_cast<unsigned>(_mm_movemask_epi8(white)) ^ 0xffffU;
-    if (other != 0) return first + static_cast<std::size_t>(std::countr_zero(other));
-  }
-#else
-  while (IsWhite(input[first])) ++first;
-  return first;
-#endif
-}
-
 // Whether `input`, from the reader, is a line that the loop would write as it
 // stands unless a change touches it: it ends with its newline and no white space before it,
 // and it cannot be a directive, which begins with "<" or "$" after its leading white space.
-bool PlainLine(std::string_view input) {
+// `look` skips the white space, which the reader's room behind the line lets it read in
+// blocks.
+bool PlainLine(std::string_view input, const FirstLook& look) {
   const std::size_t n = input.size();
   if (n < 2 || input[n - 1] != '\n' || IsWhite(input[n - 2])) return false;
-  const char first = input[FirstNotWhite(input)];
+  const char first = input[look.firstNotWhite(input.data())];
   return first != '<' && first != '$';
 }
 
@@ -102,6 +75,7 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes,
   Counters counters;
   ChangeEngine engine;
   DebugTrace trace;
+  const FirstLook& look = ChosenLook();
   std::string line;
   std::string_view input;
   while (reader.Next(input)) {
@@ -110,7 +84,7 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes,
     // rewritten in one pass, or, where the rules found can form further From texts, are
     // changed rule by rule from what the one scan found.
     std::string_view result = input;
-    if (!options.debug && !options.stopped && PlainLine(input)) {
+    if (!options.debug && !options.stopped && PlainLine(input, look)) {
       ++counts.processed;
       const RuleSet::Rewrite rewrite = engine.RewriteLine(changes, input);
       if (rewrite == RuleSet::Rewrite::kUntouched) {

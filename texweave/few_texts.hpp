@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The path of a matcher while its texts are few. The first look (first_look.hpp) lets through
+// the positions whose first two bytes carry one group's mark in the group tables: each text's
+// first two bytes mark the group of its first byte (one of eight), in a table by the low half
+// and one by the high half of each byte. At a position let through, the texts of its first
+// byte are compared with it directly, each with its first eight bytes at once.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "first_look.hpp"
+#include "trie.hpp"
+
+namespace texweave {
+
+class FewTexts {
+ public:
+  // The most live texts that this path serves.
+  static constexpr std::size_t kMostTexts = 64;
+
+  // Gives the first byte of `text` a group, where it has none yet, and marks its first two
+  // bytes in the group tables. Texts of one byte, marked first, can have groups of their own.
+  void Mark(std::string_view text);
+  // Lists the live ones of `entries` for the walk. REQUIRES: at most kMostTexts of them.
+  void List(const std::vector<Trie::Entry>& entries);
+  // Forgets the list, as when the texts have become many.
+  void Unlist();
+  void Clear();
+
+  // Calls found(start, id) for every occurrence of a listed text, by `look`, the `passing`
+  // or `passingWithRoom` of a first look; true when a `found` that returns true ended it.
+  template <class Found>
+  void Scan(const unsigned char* p, std::size_t n, FirstLook::Passing look, Found& found) const;
+
+ private:
+  static constexpr std::size_t kGroups = 8;
+  static constexpr std::size_t kOwnGroups = 4;  // at most, for first bytes of one-byte texts
+  static_assert(kMostTexts <= 255, "the list's places are bytes");
+
+  struct Text {
+    std::uint64_t prefix = 0;  // the first eight bytes, or fewer and zeros
+    std::uint64_t mask = 0;    // ones over the bytes that the prefix holds
+    const char* text = nullptr;
+    std::uint32_t length = 0;
+    std::uint32_t id = 0;
+  };
+
+  // How many pairs of bytes the group tables let through `group` (0 to kGroups - 1), with the
+  // first two bytes of `text` marked too unless it is empty.
+  std::size_t PassingPairs(std::size_t group, std::string_view text) const;
+  // The bit for the last byte, where it is among the kLookPositions from `base` and a text
+  // of one byte, the only one that fits there, begins with it.
+  std::uint64_t LastByte(const unsigned char* p, std::size_t base, std::size_t n) const {
+    if (n - 1 - base < kLookPositions && oneByte_[p[n - 1]]) {
+      return std::uint64_t{1} << (n - 1 - base);
+    }
+    return 0;
+  }
+  // Calls `found` for the texts that begin at `i`; true when it ends the scan.
+  template <class Found>
+  bool Walk(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const;
+
+  GroupTables groups_{};
+  std::array<unsigned char, 256> groupOfFirst_{};  // 0: none yet; else the group + 1
+  std::array<bool, 256> oneByte_{};                // the bytes of the texts of one byte
+  std::size_t ownGroups_ = 0;
+  std::size_t sharedTurn_ = 0;  // first bytes given to the shared groups so far
+  // The listed texts by their first byte, those of byte b at [at_[b], at_[b + 1]), each
+  // byte's shortest first, as the trie would report them.
+  std::vector<Text> texts_;
+  std::array<std::uint8_t, 257> at_{};
+};
+
+template <class Found>
+inline bool FewTexts::Walk(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const {
+  const std::size_t left = n - i;
+  std::uint64_t word = 0;
+  if (n >= sizeof word) {
+    // The eight bytes from `i`, or, near the end, the last eight moved down to start there.
+    const std::size_t at = std::min(i, n - sizeof word);
+    std::memcpy(&word, p + at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    word >>= 8 * (i - at);
+  } else {
+    for (std::size_t k = 0; k < left; ++k) word |= std::uint64_t{p[i + k]} << (8 * k);
+  }
+  for (std::size_t k = at_[p[i]], last = at_[p[i] + 1]; k < last; ++k) {
+    const Text& text = texts_[k];
+    if (((word ^ text.prefix) & text.mask) != 0 || text.length > left) continue;
+    bool same = true;
+    for (std::size_t b = sizeof word; same && b < text.length; ++b) {
+      same = p[i + b] == static_cast<unsigned char>(text.text[b]);
+    }
+    if (!same) continue;
+    if constexpr (std::is_same_v<decltype(found(i, text.id)), bool>) {
+      if (found(i, text.id)) return true;
+    } else {
+      found(i, text.id);
+    }
+  }
+  return false;
+}
+
+template <class Found>
+inline void FewTexts::Scan(const unsigned char* p, std::size_t n, FirstLook::Passing look,
+                           Found& found) const {
+  for (std::size_t base = 0; base < n; base += kLookPositions) {
+    std::uint64_t passing = look(groups_, p, base, n) | LastByte(p, base, n);
+    for (; passing != 0; passing &= passing - 1) {
+      const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(passing));
+      if (Walk(p, i, n, found)) return;
+    }
+  }
+}
+
+}  // namespace texweave

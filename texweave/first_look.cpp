@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "first_look.hpp"
+
+#include <algorithm>
+
+#include "white_space.hpp"
+
+namespace texweave {
+namespace {
+
+std::uint64_t PortablePassing(const GroupTables& tables, const unsigned char* p, std::size_t base,
+                              std::size_t n) {
+  const std::size_t end = std::min(n - 1, base + kLookPositions);
+  std::uint64_t passing = 0;
+  for (std::size_t i = base; i < end; ++i) {
+    const unsigned first = p[i];
+    const unsigned second = p[i + 1];
+    const unsigned groups = tables.bits[0][first & 15] & tables.bits[1][first >> 4] &
+                            tables.bits[2][second & 15] & tables.bits[3][second >> 4];
+    passing |= std::uint64_t{groups != 0} << (i - base);
+  }
+  return passing;
+}
+
+std::size_t PortableFirstNotWhite(const char* p) {
+  std::size_t first = 0;
+  while (IsWhite(p[first])) ++first;
+  return first;
+}
+
+constexpr FirstLook kPortable = {LookForm::kPortable, PortablePassing, PortablePassing,
+                                 PortableFirstNotWhite};
+
+// The fastest form first.
+std::vector<LookForm> Available() {
+  std::vector<LookForm> forms;
+#if defined(TEXWEAVE_X86_LOOKS)
+  __builtin_cpu_init();  // for a first use from a static constructor
+  if (__builtin_cpu_supports("ssse3") != 0) forms.push_back(LookForm::kBy16);
+#endif
+  forms.push_back(LookForm::kPortable);
+  return forms;
+}
+
+const FirstLook*& Chosen() {
+  static const FirstLook* chosen = &Look(Available().front());
+  return chosen;
+}
+
+}  // namespace
+
+const FirstLook& ChosenLook() { return *Chosen(); }
+
+std::vector<LookForm> LookForms() {
+  std::vector<LookForm> forms = Available();
+  std::reverse(forms.begin(), forms.end());
+  return forms;
+}
+
+const FirstLook& Look(LookForm form) {
+  switch (form) {
+#if defined(TEXWEAVE_X86_LOOKS)
+    case LookForm::kBy16: return LookBy16();
+#endif
+    default: return kPortable;
+  }
+}
+
+bool ChooseLook(LookForm form) {
+  const std::vector<LookForm> forms = Available();
+  if (std::find(forms.begin(), forms.end(), form) == forms.end()) return false;
+  Chosen() = &Look(form);
+  return true;
+}
+
+const char* LookName(LookForm form) {
+  switch (form) {
+    case LookForm::kBy16: return "16 bytes";
+    default: return "portable";
+  }
+}
+
+}  // namespace texweave

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The loops that wider registers make faster: the first look of the matcher with few texts,
+// which tells the positions of a line where one of them may begin, and the skip over the
+// white space that indents a line. Each comes in forms: the portable one, which is also what
+// every other form must compute bit for bit, and those for the registers of some processors.
+// The fastest form that the build and the processor have is chosen at the first use.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace texweave {
+
+// Four tables of a bit for each group of texts (eight groups): by the low and the high half of
+// a position's byte, then of the byte after it. A position passes when all four tables give
+// one group its bit.
+struct GroupTables {
+  alignas(16) unsigned char bits[4][16];
+};
+
+// The positions that one call of a look covers.
+inline constexpr std::size_t kLookPositions = 64;
+// The bytes behind a text that a look with room may read.
+inline constexpr std::size_t kLookRoom = 16;
+
+enum class LookForm { kPortable, kBy16 };
+
+struct FirstLook {
+  using Passing = std::uint64_t (*)(const GroupTables& tables, const unsigned char* p,
+                                    std::size_t base, std::size_t n);
+  LookForm form;
+  // Bit k for position base + k, of the kLookPositions from `base` before the last byte of the
+  // n at `p`, where that byte and the next pass the tables. Reads p[0, n). REQUIRES: base < n.
+  Passing passing;
+  // `passing`, for a text with kLookRoom bytes readable behind it, which it may read.
+  Passing passingWithRoom;
+  // The place of the first byte at `p` that is not white space. REQUIRES: there is one, with
+  // 15 bytes readable behind it.
+  std::size_t (*firstNotWhite)(const char* p);
+};
+
+// The form in use: the fastest that the processor has, unless ChooseLook picked another.
+const FirstLook& ChosenLook();
+// The forms that this build has for this processor, the portable one first.
+std::vector<LookForm> LookForms();
+// The form `form`. REQUIRES: it is one of LookForms().
+const FirstLook& Look(LookForm form);
+// Makes `form` the one in use from now on, for tests and fuzzing: a matcher keeps the form it
+// was made with. Returns false, changing nothing, where the form is not one of LookForms().
+bool ChooseLook(LookForm form);
+// "portable" or "16 bytes".
+const char* LookName(LookForm form);
+
+// The form for x86 processors that look up sixteen bytes at a time in a table of sixteen, in a
+// build with it.
+const FirstLook& LookBy16();
+
+}  // namespace texweave
