@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("few texts/" + name).c_str(), ScanCorpus, pairs, form, false);
     benchmark::RegisterBenchmark(("few texts with room/" + name).c_str(), ScanCorpus, pairs, form, true);
   }
-  const LookForm fastest = texweave::LookForms().back();
+  const LookForm widest = texweave::LookForms().back();
   const struct {
     const char* name;
     std::vector<std::string> texts;
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
       {"many texts/2000 and 1-3 bytes", Joined(Lengths(ids, 2000, 4, ~std::size_t{0}), shortTexts)},
   };
   for (const auto& set : many) {
-    benchmark::RegisterBenchmark(set.name, ScanCorpus, set.texts, fastest, true);
+    benchmark::RegisterBenchmark(set.name, ScanCorpus, set.texts, widest, true);
   }
   for (const LookForm form : texweave::LookForms()) {
     benchmark::RegisterBenchmark((std::string("white-space skip/") + texweave::LookName(form)).c_str(),

@@ -61,19 +61,19 @@ TEST(FirstLook, TheFormInUseCanBeChosenAmongThoseThere) {
   const std::vector<LookForm> forms = LookForms();
   ASSERT_FALSE(forms.empty());
   EXPECT_EQ(forms.front(), LookForm::kPortable);
-  const LookForm fastest = ChosenLook().form;
-  EXPECT_EQ(fastest, forms.back());
+  const LookForm widest = ChosenLook().form;
+  EXPECT_EQ(widest, forms.back());
   for (const LookForm form : forms) {
     EXPECT_TRUE(ChooseLook(form));
     EXPECT_EQ(ChosenLook().form, form);
   }
-  for (const LookForm form : {LookForm::kPortable, LookForm::kBy16}) {
+  for (const LookForm form : {LookForm::kPortable, LookForm::kBy16, LookForm::kBy32}) {
     if (std::find(forms.begin(), forms.end(), form) == forms.end()) {
       EXPECT_FALSE(ChooseLook(form));
     }
   }
   EXPECT_EQ(ChosenLook().form, forms.back());
-  ChooseLook(fastest);
+  ChooseLook(widest);
 }
 
 }  // namespace
