@@ -19,6 +19,10 @@ std::uint64_t PortablePassing(const GroupTables& tables, const unsigned char* p,
                             tables.bits[2][second & 15] & tables.bits[3][second >> 4];
     passing |= std::uint64_t{groups != 0} << (i - base);
   }
+  // The last byte, which has no byte after it.
+  if (n - 1 - base < kLookPositions && tables.oneByte[p[n - 1]]) {
+    passing |= std::uint64_t{1} << (n - 1 - base);
+  }
   return passing;
 }
 

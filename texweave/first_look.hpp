@@ -13,9 +13,11 @@ namespace texweave {
 
 // Four tables of a bit for each group of texts (eight groups): by the low and the high half of
 // a position's byte, then of the byte after it. A position passes when all four tables give
-// one group its bit.
+// one group its bit. The last byte of a text, which has no byte after it, passes when a text
+// of one byte begins with it.
 struct GroupTables {
   alignas(16) unsigned char bits[4][16];
+  bool oneByte[256];
 };
 
 // The positions that one call of a look covers.
@@ -29,8 +31,8 @@ struct FirstLook {
   using Passing = std::uint64_t (*)(const GroupTables& tables, const unsigned char* p,
                                     std::size_t base, std::size_t n);
   LookForm form;
-  // Bit k for position base + k, of the kLookPositions from `base` before the last byte of the
-  // n at `p`, where that byte and the next pass the tables. Reads p[0, n). REQUIRES: base < n.
+  // Bit k for position base + k, of the kLookPositions from `base` of the n at `p`, where a
+  // text may begin by the tables. Reads p[0, n). REQUIRES: base < n.
   Passing passing;
   // `passing`, for a text with kLookRoom bytes readable behind it, which it may read.
   Passing passingWithRoom;

@@ -21,6 +21,15 @@
 namespace texweave::x86 {
 namespace {
 
+// The bit of the last byte, where it is among the positions from `base`.
+inline std::uint64_t LastByte(const GroupTables& groups, const unsigned char* p, std::size_t base,
+                              std::size_t n) {
+  if (n - 1 - base < kLookPositions && groups.oneByte[p[n - 1]]) {
+    return std::uint64_t{1} << (n - 1 - base);
+  }
+  return 0;
+}
+
 template <class V>
 std::uint64_t Passing(const GroupTables& groups, const unsigned char* p, std::size_t base,
                       std::size_t n) {
@@ -40,11 +49,11 @@ std::uint64_t Passing(const GroupTables& groups, const unsigned char* p, std::si
     }
     passing |= bits << step;
   }
-  return passing;
+  return passing | LastByte(groups, p, base, n);
 }
 
 // Passing over the bytes behind the text as well; the positions from the last byte on are
-// dropped.
+// dropped, and the last byte is looked at by its own rule.
 template <class V>
 std::uint64_t PassingWithRoom(const GroupTables& groups, const unsigned char* p, std::size_t base,
                               std::size_t n) {
@@ -55,7 +64,7 @@ std::uint64_t PassingWithRoom(const GroupTables& groups, const unsigned char* p,
   }
   const std::size_t before = n - 1 - base;  // the positions before the last byte
   if (before < kLookPositions) passing &= (std::uint64_t{1} << before) - 1;
-  return passing;
+  return passing | LastByte(groups, p, base, n);
 }
 
 // Sixteen bytes at a time: the white space that indents a line is often longer than the
