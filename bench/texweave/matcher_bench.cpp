@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // texweave's matcher on the bench corpus, each path of a scan on its own: the few-texts path in
-// every form of the first look that the processor has, with and without room behind the line,
+// every form of the first look that the processor has, with and without room behind the line
+// and with texts that seldom occur,
 // the many-texts path with each combination of text lengths, and the line loop's white-space
 // skip in every form. bench/texweave/matcher.sh makes the files and runs it:
 //   texweave_matcher_bench CORPUS PAIRS IDENTIFIERS [BENCHMARK OPTIONS]
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
     const std::string name = texweave::LookName(form);
     benchmark::RegisterBenchmark(("few texts/" + name).c_str(), ScanCorpus, pairs, form, false);
     benchmark::RegisterBenchmark(("few texts with room/" + name).c_str(), ScanCorpus, pairs, form, true);
+    // Texts that seldom occur: the look is most of the scan.
+    benchmark::RegisterBenchmark(("20 identifiers with room/" + name).c_str(), ScanCorpus,
+                                 Lengths(ids, 20, 4, ~std::size_t{0}), form, true);
   }
   const LookForm widest = texweave::LookForms().back();
   const struct {
