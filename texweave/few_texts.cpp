@@ -26,7 +26,7 @@ std::size_t FewTexts::PassingPairs(std::size_t group, std::string_view text) con
 
 void FewTexts::Mark(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  if (text.size() == 1) oneByte_[p[0]] = true;
+  if (text.size() == 1) groups_.oneByte[p[0]] = true;
   // The first byte of a text of one byte lets every second byte through its group, so it
   // takes a group of its own while the first few do; any other new first byte joins the other
   // group whose passing pairs, the pairs of halves its tables let through, grow the least with
@@ -92,7 +92,6 @@ void FewTexts::Unlist() {
 void FewTexts::Clear() {
   groups_ = GroupTables{};
   groupOfFirst_.fill(0);
-  oneByte_.fill(false);
   ownGroups_ = 0;
   sharedTurn_ = 0;
   Unlist();

@@ -55,21 +55,12 @@ class FewTexts {
   // How many pairs of bytes the group tables let through `group` (0 to kGroups - 1), with the
   // first two bytes of `text` marked too unless it is empty.
   std::size_t PassingPairs(std::size_t group, std::string_view text) const;
-  // The bit for the last byte, where it is among the kLookPositions from `base` and a text
-  // of one byte, the only one that fits there, begins with it.
-  std::uint64_t LastByte(const unsigned char* p, std::size_t base, std::size_t n) const {
-    if (n - 1 - base < kLookPositions && oneByte_[p[n - 1]]) {
-      return std::uint64_t{1} << (n - 1 - base);
-    }
-    return 0;
-  }
   // Calls `found` for the texts that begin at `i`; true when it ends the scan.
   template <class Found>
   bool Walk(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const;
 
   GroupTables groups_{};
   std::array<unsigned char, 256> groupOfFirst_{};  // 0: none yet; else the group + 1
-  std::array<bool, 256> oneByte_{};                // the bytes of the texts of one byte
   std::size_t ownGroups_ = 0;
   std::size_t sharedTurn_ = 0;  // first bytes given to the shared groups so far
   // The listed texts by their first byte, those of byte b at [at_[b], at_[b + 1]), each
@@ -112,7 +103,7 @@ template <class Found>
 inline void FewTexts::Scan(const unsigned char* p, std::size_t n, FirstLook::Passing look,
                            Found& found) const {
   for (std::size_t base = 0; base < n; base += kLookPositions) {
-    std::uint64_t passing = look(groups_, p, base, n) | LastByte(p, base, n);
+    std::uint64_t passing = look(groups_, p, base, n);
     for (; passing != 0; passing &= passing - 1) {
       const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(passing));
       if (Walk(p, i, n, found)) return;

@@ -19,6 +19,10 @@ std::uint64_t PortablePassing(const GroupTables& tables, const unsigned char* p,
                             tables.bits[2][second & 15] & tables.bits[3][second >> 4];
     passing |= std::uint64_t{groups != 0} << (i - base);
   }
+  // The last byte, which has no byte after it.
+  if (n - 1 - base < kLookPositions && tables.oneByte[p[n - 1]]) {
+    passing |= std::uint64_t{1} << (n - 1 - base);
+  }
   return passing;
 }
 
@@ -31,11 +35,12 @@ std::size_t PortableFirstNotWhite(const char* p) {
 constexpr FirstLook kPortable = {LookForm::kPortable, PortablePassing, PortablePassing,
                                  PortableFirstNotWhite};
 
-// The fastest form first.
+// The widest form first.
 std::vector<LookForm> Available() {
   std::vector<LookForm> forms;
 #if defined(TEXWEAVE_X86_LOOKS)
   __builtin_cpu_init();  // for a first use from a static constructor
+  if (__builtin_cpu_supports("avx2") != 0) forms.push_back(LookForm::kBy32);
   if (__builtin_cpu_supports("ssse3") != 0) forms.push_back(LookForm::kBy16);
 #endif
   forms.push_back(LookForm::kPortable);
@@ -61,6 +66,7 @@ const FirstLook& Look(LookForm form) {
   switch (form) {
 #if defined(TEXWEAVE_X86_LOOKS)
     case LookForm::kBy16: return LookBy16();
+    case LookForm::kBy32: return LookBy32();
 #endif
     default: return kPortable;
   }
@@ -76,6 +82,7 @@ bool ChooseLook(LookForm form) {
 const char* LookName(LookForm form) {
   switch (form) {
     case LookForm::kBy16: return "16 bytes";
+    case LookForm::kBy32: return "32 bytes";
     default: return "portable";
   }
 }

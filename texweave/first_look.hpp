@@ -4,7 +4,7 @@
 // which tells the positions of a line where one of them may begin, and the skip over the
 // white space that indents a line. Each comes in forms: the portable one, which is also what
 // every other form must compute bit for bit, and those for the registers of some processors.
-// The fastest form that the build and the processor have is chosen at the first use.
+// The widest form that the build and the processor have is chosen at the first use.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,24 +13,26 @@ namespace texweave {
 
 // Four tables of a bit for each group of texts (eight groups): by the low and the high half of
 // a position's byte, then of the byte after it. A position passes when all four tables give
-// one group its bit.
+// one group its bit. The last byte of a text, which has no byte after it, passes when a text
+// of one byte begins with it.
 struct GroupTables {
   alignas(16) unsigned char bits[4][16];
+  bool oneByte[256];
 };
 
 // The positions that one call of a look covers.
 inline constexpr std::size_t kLookPositions = 64;
 // The bytes behind a text that a look with room may read.
-inline constexpr std::size_t kLookRoom = 16;
+inline constexpr std::size_t kLookRoom = 32;
 
-enum class LookForm { kPortable, kBy16 };
+enum class LookForm { kPortable, kBy16, kBy32 };
 
 struct FirstLook {
   using Passing = std::uint64_t (*)(const GroupTables& tables, const unsigned char* p,
                                     std::size_t base, std::size_t n);
   LookForm form;
-  // Bit k for position base + k, of the kLookPositions from `base` before the last byte of the
-  // n at `p`, where that byte and the next pass the tables. Reads p[0, n). REQUIRES: base < n.
+  // Bit k for position base + k, of the kLookPositions from `base` of the n at `p`, where a
+  // text may begin by the tables. Reads p[0, n). REQUIRES: base < n.
   Passing passing;
   // `passing`, for a text with kLookRoom bytes readable behind it, which it may read.
   Passing passingWithRoom;
@@ -39,7 +41,7 @@ struct FirstLook {
   std::size_t (*firstNotWhite)(const char* p);
 };
 
-// The form in use: the fastest that the processor has, unless ChooseLook picked another.
+// The form in use: the widest that the processor has, unless ChooseLook picked another.
 const FirstLook& ChosenLook();
 // The forms that this build has for this processor, the portable one first.
 std::vector<LookForm> LookForms();
@@ -48,11 +50,12 @@ const FirstLook& Look(LookForm form);
 // Makes `form` the one in use from now on, for tests and fuzzing: a matcher keeps the form it
 // was made with. Returns false, changing nothing, where the form is not one of LookForms().
 bool ChooseLook(LookForm form);
-// "portable" or "16 bytes".
+// "portable", "16 bytes" or "32 bytes".
 const char* LookName(LookForm form);
 
-// The form for x86 processors that look up sixteen bytes at a time in a table of sixteen, in a
-// build with it.
+// The forms for x86 processors, in a build with them: by sixteen bytes, where the processor
+// looks up sixteen bytes at a time in a table of sixteen, and by thirty-two.
 const FirstLook& LookBy16();
+const FirstLook& LookBy32();
 
 }  // namespace texweave

@@ -59,7 +59,7 @@ std::size_t TrimLine(std::string& line) {
 bool PlainLine(std::string_view input, const FirstLook& look) {
   const std::size_t n = input.size();
   if (n < 2 || input[n - 1] != '\n' || IsWhite(input[n - 2])) return false;
-  const char first = input[look.firstNotWhite(input.data())];
+  const char first = IsWhite(input[0]) ? input[look.firstNotWhite(input.data())] : input[0];
   return first != '<' && first != '$';
 }
 

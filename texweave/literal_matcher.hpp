@@ -7,7 +7,8 @@
 // |----------------|-----------------------------------------|-------------------------------|
 // | up to 64       | the group tables by the first two bytes | the texts of its first byte,  |
 // | (FewTexts)     | (first_look.hpp), 64 positions a call,  | each compared directly, eight |
-// |                | 16 at a time where the processor can    | bytes at once                 |
+// |                | 32 or 16 at a time where the processor  | bytes at once                 |
+// |                | can, else one by one                    |                               |
 // | more, by their | StartTables, four positions a step:     | Trie walk                     |
 // | lengths:       |                                         |                               |
 // |   all 1-3      | a table by the first two bytes: 1 read  | from the root                 |
@@ -19,7 +20,7 @@
 // |                | above: 2 reads                          | 4-7 and 8 on, then the root   |
 //
 // Most positions begin nothing and cost their look alone: with few texts, four look-ups in
-// tables of sixteen, made for sixteen positions at once where the processor can; with many,
+// tables of sixteen, made for 32 or 16 positions at once where the processor can; with many,
 // one or two reads of a bit table, independent of each other.
 //
 // A text is added in place, in time linear in its length; a removed text stops reporting at

@@ -242,26 +242,9 @@ std::size_t RuleSet::Replace(std::string& line, std::string_view from, std::stri
     insertedEnd = last + to.size();
     return count;
   }
-  // A few occurrences are replaced in place, the last first, so that each move of the rest
-  // of the line leaves the positions before it as they were.
-  constexpr std::size_t kInPlace = 4;
-  std::size_t found[kInPlace];
-  for (; at != std::string_view::npos && count < kInPlace;
-       at = FindText(text, from, at + from.size())) {
-    found[count++] = at;
-  }
-  if (at == std::string_view::npos) {
-    // The last occurrence moves by the growth of those before it.
-    insertedEnd = found[count - 1] + (count - 1) * to.size() + to.size() - (count - 1) * from.size();
-    for (std::size_t i = count; i-- > 0;) line.replace(found[i], from.size(), to);
-    return count;
-  }
+  // Otherwise the line is built anew, in one pass.
   scratch_.clear();
   std::size_t done = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    scratch_.append(text.data() + done, found[i] - done).append(to);
-    done = found[i] + from.size();
-  }
   for (; at != std::string_view::npos; at = FindText(text, from, done)) {
     scratch_.append(text.data() + done, at - done).append(to);
     done = at + from.size();

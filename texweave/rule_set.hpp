@@ -177,9 +177,9 @@ class RuleSet {
   std::vector<Handle> blankRules_;       // live blank-line rules, ascending
   std::size_t live_ = 0;
   std::uint64_t appends_ = 0;  // rules with a From text appended so far
-  // The live rules with a From text, in order. Up to kMostRulesWithKnownForms of them, each rule knows
-  // which later ones its To text can help to form, so a change asks for no scan; beyond, the
-  // window around the inserted texts is scanned instead, until the next Assign.
+  // The live rules with a From text, in order. Up to kMostRulesWithKnownForms of them, each
+  // rule knows which later ones its To text can help to form, so a change asks for no scan;
+  // beyond, the window around the inserted texts is scanned instead, until the next Assign.
   static constexpr std::size_t kMostRulesWithKnownForms = 64;
   static constexpr std::size_t kOverlapLimit = 256;
   std::vector<Handle> textRules_;

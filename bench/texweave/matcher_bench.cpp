@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // texweave's matcher on the bench corpus, each path of a scan on its own: the few-texts path in
-// every form of the first look that the processor has, with and without room behind the line,
+// every form of the first look that the processor has, with and without room behind the line
+// and with texts that seldom occur,
 // the many-texts path with each combination of text lengths, and the line loop's white-space
 // skip in every form. bench/texweave/matcher.sh makes the files and runs it:
 //   texweave_matcher_bench CORPUS PAIRS IDENTIFIERS [BENCHMARK OPTIONS]
@@ -137,8 +138,11 @@ int main(int argc, char** argv) {
     const std::string name = texweave::LookName(form);
     benchmark::RegisterBenchmark(("few texts/" + name).c_str(), ScanCorpus, pairs, form, false);
     benchmark::RegisterBenchmark(("few texts with room/" + name).c_str(), ScanCorpus, pairs, form, true);
+    // Texts that seldom occur: the look is most of the scan.
+    benchmark::RegisterBenchmark(("20 identifiers with room/" + name).c_str(), ScanCorpus,
+                                 Lengths(ids, 20, 4, ~std::size_t{0}), form, true);
   }
-  const LookForm fastest = texweave::LookForms().back();
+  const LookForm widest = texweave::LookForms().back();
   const struct {
     const char* name;
     std::vector<std::string> texts;
@@ -152,7 +156,7 @@ int main(int argc, char** argv) {
       {"many texts/2000 and 1-3 bytes", Joined(Lengths(ids, 2000, 4, ~std::size_t{0}), shortTexts)},
   };
   for (const auto& set : many) {
-    benchmark::RegisterBenchmark(set.name, ScanCorpus, set.texts, fastest, true);
+    benchmark::RegisterBenchmark(set.name, ScanCorpus, set.texts, widest, true);
   }
   for (const LookForm form : texweave::LookForms()) {
     benchmark::RegisterBenchmark((std::string("white-space skip/") + texweave::LookName(form)).c_str(),

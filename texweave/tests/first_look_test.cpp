@@ -13,7 +13,8 @@ namespace {
 
 // Every form that the processor has computes what the portable form does, for every length of
 // text, every start of a look and every tail of a block, with tables of few marks and of
-// many, and with stale bytes behind the text that a look with room may read.
+// many, texts of one byte for the last byte or none, and with stale bytes behind the text
+// that a look with room may read.
 TEST(FirstLook, EveryFormAgreesWithThePortableOne) {
   const FirstLook& portable = Look(LookForm::kPortable);
   std::mt19937 random(99);
@@ -28,6 +29,7 @@ TEST(FirstLook, EveryFormAgreesWithThePortableOne) {
       for (auto& table : tables.bits) {
         for (unsigned char& bits : table) bits = static_cast<unsigned char>(byte(random) & keep);
       }
+      for (bool& alone : tables.oneByte) alone = (byte(random) & keep & 1) != 0;
       for (std::size_t n = 1; n <= 200 && !HasFailure(); ++n) {
         std::vector<unsigned char> text(n + kLookRoom);
         for (unsigned char& c : text) c = static_cast<unsigned char>(byte(random));
@@ -61,19 +63,19 @@ TEST(FirstLook, TheFormInUseCanBeChosenAmongThoseThere) {
   const std::vector<LookForm> forms = LookForms();
   ASSERT_FALSE(forms.empty());
   EXPECT_EQ(forms.front(), LookForm::kPortable);
-  const LookForm fastest = ChosenLook().form;
-  EXPECT_EQ(fastest, forms.back());
+  const LookForm widest = ChosenLook().form;
+  EXPECT_EQ(widest, forms.back());
   for (const LookForm form : forms) {
     EXPECT_TRUE(ChooseLook(form));
     EXPECT_EQ(ChosenLook().form, form);
   }
-  for (const LookForm form : {LookForm::kPortable, LookForm::kBy16}) {
+  for (const LookForm form : {LookForm::kPortable, LookForm::kBy16, LookForm::kBy32}) {
     if (std::find(forms.begin(), forms.end(), form) == forms.end()) {
       EXPECT_FALSE(ChooseLook(form));
     }
   }
   EXPECT_EQ(ChosenLook().form, forms.back());
-  ChooseLook(fastest);
+  ChooseLook(widest);
 }
 
 }  // namespace

@@ -72,13 +72,13 @@ std::string RandomText(std::mt19937& random, std::string_view alphabet, std::siz
 class LiteralMatcherTest : public ::testing::TestWithParam<LookForm> {
  protected:
   void SetUp() override {
-    before_ = ChosenLook().form;
+    widest_ = ChosenLook().form;
     ASSERT_TRUE(ChooseLook(GetParam()));
   }
-  void TearDown() override { ChooseLook(before_); }
+  void TearDown() override { ChooseLook(widest_); }
 
  private:
-  LookForm before_ = LookForm::kPortable;
+  LookForm widest_ = LookForm::kPortable;
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, LiteralMatcherTest, ::testing::ValuesIn(LookForms()),

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The x86 forms of the first look, one template over the width of the registers, and the
+// white-space skip sixteen bytes at a time. Each width's file brings the register operations
+// and is compiled for the processors that have them; only those files include this one. It
+// uses no inline function of the standard library, whose one copy in the program could then
+// be taken from a file compiled for a wider processor.
+//
+// A width's operations, as the struct `V` gives them:
+//   V::kWidth                the positions of a register
+//   V::Tables V::Load(t)     the four group tables in registers
+//   V::Passing(at, tables)   a bit for each of the kWidth positions from `at` whose byte and
+//                            the next pass the tables; reads kWidth + 1 bytes
+#include <emmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "first_look.hpp"
+
+namespace texweave::x86 {
+namespace {
+
+// The bit of the last byte, where it is among the positions from `base`.
+inline std::uint64_t LastByte(const GroupTables& groups, const unsigned char* p, std::size_t base,
+                              std::size_t n) {
+  if (n - 1 - base < kLookPositions && groups.oneByte[p[n - 1]]) {
+    return std::uint64_t{1} << (n - 1 - base);
+  }
+  return 0;
+}
+
+template <class V>
+std::uint64_t Passing(const GroupTables& groups, const unsigned char* p, std::size_t base,
+                      std::size_t n) {
+  if (n <= V::kWidth) return Look(LookForm::kPortable).passing(groups, p, base, n);
+  const typename V::Tables tables = V::Load(groups);
+  std::uint64_t passing = 0;
+  for (std::size_t step = 0; step < kLookPositions; step += V::kWidth) {
+    const std::size_t at = base + step;
+    if (at + 1 >= n) break;
+    std::uint64_t bits = 0;
+    if (at + V::kWidth < n) {
+      bits = V::Passing(p + at, tables);
+    } else {
+      // The block that ends with the last byte but one, less the positions before `at`.
+      const std::size_t last = n - 1 - V::kWidth;
+      bits = V::Passing(p + last, tables) >> (at - last);
+    }
+    passing |= bits << step;
+  }
+  return passing | LastByte(groups, p, base, n);
+}
+
+// Passing over the bytes behind the text as well; the positions from the last byte on are
+// dropped, and the last byte is looked at by its own rule.
+template <class V>
+std::uint64_t PassingWithRoom(const GroupTables& groups, const unsigned char* p, std::size_t base,
+                              std::size_t n) {
+  const typename V::Tables tables = V::Load(groups);
+  std::uint64_t passing = V::Passing(p + base, tables);
+  for (std::size_t step = V::kWidth; step < kLookPositions && base + step + 1 < n; step += V::kWidth) {
+    passing |= V::Passing(p + base + step, tables) << step;
+  }
+  const std::size_t before = n - 1 - base;  // the positions before the last byte
+  if (before < kLookPositions) passing &= (std::uint64_t{1} << before) - 1;
+  return passing | LastByte(groups, p, base, n);
+}
+
+// Sixteen bytes at a time: the white space that indents a line is often longer than the
+// branch on each of its bytes would guess.
+std::size_t FirstNotWhite(const char* p) {
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i ret = _mm_set1_epi8('\r');
+  for (std::size_t first = 0;; first += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + first));
+    const __m128i white =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, ret)));
+    const auto other = static_cast<unsigned>(_mm_movemask_epi8(white)) ^ 0xffffU;
+    if (other != 0) return first + static_cast<std::size_t>(__builtin_ctz(other));
+  }
+}
+
+template <class V>
+constexpr FirstLook kForm = {V::kForm, Passing<V>, PassingWithRoom<V>, FirstNotWhite};
+
+}  // namespace
+}  // namespace texweave::x86
