@@ -45,8 +45,9 @@ typedef struct KitParseOptions {
 #define KIT_TOKEN_TOO_LONG      (-1001)   /* the token does not fit the token buffer */
 #define KIT_TOKEN_BAD_ESCAPE    (-1002)   /* a quoted token holds an escape that is not allowed */
 #define KIT_TOKEN_UNTERMINATED  (-1003)   /* the line ends inside a quoted token */
-#define KIT_TOKEN_BAD_AFTER_QUOTE (-1004) /* the closing quote is followed by a character that
-                                             is neither white space nor a single-char token */
+/* the closing quote is followed by a character that is neither white space nor a
+   single-char token */
+#define KIT_TOKEN_BAD_AFTER_QUOTE (-1004)
 
 /* ---- Line parsing ---------------------------------------------------------------------- */
 
