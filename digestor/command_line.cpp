@@ -18,9 +18,8 @@ int ParseCommandLine(int argc, char** argv, CommandLine& commandLine) {
       tool::Say("%s", messages::kNoTemplate);
       return kExitBadCommandLine;
     }
-    commandLine = {.mode = CommandLine::Mode::kTemplate,
-                   .inputFile = argv[1] + 1,
-                   .templ = argv[2]};
+    commandLine = {
+        .mode = CommandLine::Mode::kTemplate, .inputFile = argv[1] + 1, .templ = argv[2]};
     return tool::kGoOn;
   }
   // Arguments after the password are ignored.

@@ -80,8 +80,7 @@ bool HideField(DataLine& line, int index) {
   return true;
 }
 
-void DataLine::Values(const char* (&values)[kStepCount],
-                      std::size_t (&lengths)[kStepCount]) const {
+void DataLine::Values(const char* (&values)[kStepCount], std::size_t (&lengths)[kStepCount]) const {
   for (int i = 0; i < kFieldCount; ++i) {
     values[i] = hashes[i];
     lengths[i] = kHashTextSize - 1;
@@ -118,8 +117,8 @@ std::size_t ExpandStepwise(const PreparedTemplate& prepared, const DataLine& lin
   std::size_t lengths[kStepCount];
   line.Values(values, lengths);
   for (int step = 0; step < kStepCount && length <= kMaxLine; ++step)
-    length = Replace(out, length, kSteps[step].marker, kSteps[step].length, values[step],
-                     lengths[step]);
+    length =
+        Replace(out, length, kSteps[step].marker, kSteps[step].length, values[step], lengths[step]);
   return length;
 }
 

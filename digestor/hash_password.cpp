@@ -52,8 +52,8 @@ HashStatus CheckHashable(const VariantChecksum& variant, std::size_t length) {
   return variant.status;
 }
 
-HashStatus HashWithVariant(const VariantChecksum& variant, const char* password,
-                           std::size_t length, char (&hash)[kHashTextSize]) {
+HashStatus HashWithVariant(const VariantChecksum& variant, const char* password, std::size_t length,
+                           char (&hash)[kHashTextSize]) {
   if (const HashStatus status = CheckHashable(variant, length); status != HashStatus::kDone)
     return status;
   // The second checksum takes the upper-cased password's bytes alone, not the "|" and the

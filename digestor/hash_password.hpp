@@ -32,8 +32,8 @@ HashStatus CheckHashable(const VariantChecksum& variant, std::size_t length);
 // Writes the hash text of `password` (of `length` characters, not changed) into `hash`,
 // chained from `variant`. A password or variant text that does not fit is refused, the
 // password first: `hash` is then left alone.
-HashStatus HashWithVariant(const VariantChecksum& variant, const char* password,
-                           std::size_t length, char (&hash)[kHashTextSize]);
+HashStatus HashWithVariant(const VariantChecksum& variant, const char* password, std::size_t length,
+                           char (&hash)[kHashTextSize]);
 
 // The same with the variant variable looked up now.
 HashStatus HashPassword(const char* password, char (&hash)[kHashTextSize]);

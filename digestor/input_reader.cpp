@@ -78,8 +78,8 @@ bool InputReader::NextLong(InputLine& line) {
   std::size_t kept = 0;
   std::size_t index = 0;  // characters of the line before the cut so far
   char previous = '\0';
-  bool done = false;      // a cut, or the character behind the kept part is known
-  bool pending = false;   // the character behind the kept part may be this ";"
+  bool done = false;     // a cut, or the character behind the kept part is known
+  bool pending = false;  // the character behind the kept part may be this ";"
   char beyond = '\0';
   for (;;) {
     char* at = block_.get() + begin_;
@@ -87,7 +87,8 @@ bool InputReader::NextLong(InputLine& line) {
     bool ended = false;
     while (at < stop) {
       if (done) {  // only the line end matters now
-        auto* newline = static_cast<char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
+        auto* newline =
+            static_cast<char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
         if (newline == nullptr) {
           at = stop;
           break;

@@ -5,9 +5,9 @@
 
 namespace digestor {
 
-inline constexpr std::size_t kLineSize = 1001;      // lines, fields, hidden forms
+inline constexpr std::size_t kLineSize = 1001;  // lines, fields, hidden forms
 inline constexpr std::size_t kMaxLine = kLineSize - 1;
-inline constexpr std::size_t kWorkSize = 200;       // the work buffer of HashPassword
+inline constexpr std::size_t kWorkSize = 200;  // the work buffer of HashPassword
 // The password, "|", eight hex digits and NUL fill the work buffer.
 inline constexpr std::size_t kMaxPassword = kWorkSize - 10;
 // The variant text, "|", the nine salt characters and NUL fill it.

@@ -26,10 +26,10 @@ struct Step {
   const char* marker;
   std::size_t length;
 };
-inline constexpr Step kSteps[kStepCount] = {
-    {"$P1#", 4}, {"$P2#", 4}, {"$P3#", 4}, {"$P4#", 4}, {"$P5#", 4},
-    {"$P1*", 4}, {"$P2*", 4}, {"$P3*", 4}, {"$P4*", 4}, {"$P5*", 4},
-    {"$P1", 3},  {"$P2", 3},  {"$P3", 3},  {"$P4", 3},  {"$P5", 3}};
+inline constexpr Step kSteps[kStepCount] = {{"$P1#", 4}, {"$P2#", 4}, {"$P3#", 4}, {"$P4#", 4},
+                                            {"$P5#", 4}, {"$P1*", 4}, {"$P2*", 4}, {"$P3*", 4},
+                                            {"$P4*", 4}, {"$P5*", 4}, {"$P1", 3},  {"$P2", 3},
+                                            {"$P3", 3},  {"$P4", 3},  {"$P5", 3}};
 
 // The prepared template after the fifteen replacements, with each put-in text left open: a
 // list of pieces, each a stretch of the template's own text or the value of one replacement.

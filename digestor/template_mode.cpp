@@ -7,8 +7,8 @@
 #include "exit_codes.hpp"
 #include "expand.hpp"
 #include "input_reader.hpp"
-#include "parse_line.hpp"
 #include "messages.hpp"
+#include "parse_line.hpp"
 #include "tool/output.hpp"
 #include "tool/say.hpp"
 
@@ -42,8 +42,7 @@ int MakeValues(Run& run, bool all, int lineNumber) {
             ? HashWithVariant(run.variant, data.fields[i], data.fieldLengths[i], data.hashes[i])
             : CheckHashable(run.variant, data.fieldLengths[i]);
     switch (status) {
-      case HashStatus::kDone:
-        break;
+      case HashStatus::kDone: break;
       case HashStatus::kPasswordTooLong:
         tool::Say(messages::kFieldTooLong, i + 1, lineNumber, run.inputFile);
         return kExitTextTooLong;
@@ -87,16 +86,14 @@ int HandleLine(Run& run, const InputLine& line, int lineNumber) {
   char* first = nullptr;
   char* end = nullptr;
   switch (ClassifyInputLine(line, first, end)) {
-    case LineKind::kSkipped:
-      return kExitTemplateDone;
+    case LineKind::kSkipped: return kExitTemplateDone;
     case LineKind::kTooLong:
       tool::Say(messages::kInputLineTooLong, lineNumber, run.inputFile);
       return kExitInputLineTooLong;
     case LineKind::kCopy:  // the line end goes on the text's NUL
       return WriteLine(first + 1, static_cast<std::size_t>(end - first - 1)) ? kExitTemplateDone
-                                                                              : kExitWriteFailed;
-    case LineKind::kData:
-      break;
+                                                                             : kExitWriteFailed;
+    case LineKind::kData: break;
   }
   return ExpandDataLine(run, first, lineNumber);
 }

@@ -16,8 +16,8 @@ namespace {
 using namespace digestor;
 
 // The template's markers, offered often so that the fuzzer meets them.
-const char* const kMarkers[] = {"$P1", "$P2", "$P3", "$P4", "$P5", "#", "*", "$Hash",
-                                "$Version", "$NewLine", "`", "$", "P", "\\", "\""};
+const char* const kMarkers[] = {"$P1",      "$P2",      "$P3", "$P4", "$P5", "#",  "*", "$Hash",
+                                "$Version", "$NewLine", "`",   "$",   "P",   "\\", "\""};
 
 DataLine g_line;
 char g_out[kStepwiseSize];
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::ReferenceReplace(expected, "$NewLine", "\n");
   bool refused = false;
   for (int step = 0; step < kStepCount && !refused; ++step) {
-    fuzzing::ReferenceReplace(expected, kSteps[step].marker, values[step / kFieldCount][step % kFieldCount]);
+    fuzzing::ReferenceReplace(expected, kSteps[step].marker,
+                              values[step / kFieldCount][step % kFieldCount]);
     refused = expected.size() > kMaxLine;
   }
 

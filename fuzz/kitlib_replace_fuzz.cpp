@@ -5,9 +5,8 @@
 #include <string>
 
 #include "fuzz_input.hpp"
-#include "reference.hpp"
 #include "kitlib.h"
-
+#include "reference.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::Input input(data, size);

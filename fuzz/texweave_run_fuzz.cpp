@@ -17,10 +17,27 @@
 namespace {
 
 // The words of the changes file and the directives.
-const char* const kWords[] = {
-    "$DefineTextChange ", "\"", "'", "/", ";;", ";", "\n", "<$0x41>", "<$0x3C>", "<$Level?>",
-    "<$Level+>", "<$Level=-5>", "<$Margin->", "$StopTextChanges\n", "$StartTextChanges\n",
-    "<$RemoveBlankLines>\n", "<$KeepBlankLines>\n", "<$Date?>", "<$a>", "  ", "\r\n"};
+const char* const kWords[] = {"$DefineTextChange ",
+                              "\"",
+                              "'",
+                              "/",
+                              ";;",
+                              ";",
+                              "\n",
+                              "<$0x41>",
+                              "<$0x3C>",
+                              "<$Level?>",
+                              "<$Level+>",
+                              "<$Level=-5>",
+                              "<$Margin->",
+                              "$StopTextChanges\n",
+                              "$StartTextChanges\n",
+                              "<$RemoveBlankLines>\n",
+                              "<$KeepBlankLines>\n",
+                              "<$Date?>",
+                              "<$a>",
+                              "  ",
+                              "\r\n"};
 
 // The changes file "ch" and the input "in" are read from memory; the output "out" goes to
 // /dev/null (a memory stream cannot be unbuffered, as the output file is).
@@ -73,10 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  const int code = texweave::Run(static_cast<int>(args.size()), argv.data(),
-                                 [&files](const char* path, const char* openMode) {
-                                   return files.Open(path, openMode);
-                                 });
+  const int code = texweave::Run(
+      static_cast<int>(args.size()), argv.data(),
+      [&files](const char* path, const char* openMode) { return files.Open(path, openMode); });
   // 248: the fuzzer may close standard output (-close_fd_mask).
   if (code != 0 && code != 248 && code != 250 && code != 252) std::abort();
   return 0;

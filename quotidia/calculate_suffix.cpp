@@ -28,8 +28,8 @@ SuffixStatus CalculateSuffix(int number, int day, int month, int year,
   char name[kVariantNameSize];
   UnscrambleVariantName(name);
   const char* variant = std::getenv(name);
-  const SuffixStatus status = variant != nullptr ? SuffixStatus::kVariantApplied
-                                                 : SuffixStatus::kPlain;
+  const SuffixStatus status =
+      variant != nullptr ? SuffixStatus::kVariantApplied : SuffixStatus::kPlain;
   if (variant == nullptr) variant = "";
   if (std::strlen(variant) > kMaxVariant) return SuffixStatus::kVariantTooLong;
 
@@ -38,8 +38,8 @@ SuffixStatus CalculateSuffix(int number, int day, int month, int year,
   std::snprintf(work, sizeof work, "%02d/%s/%02d", day, variant, day);
   const std::uint16_t first = Checksum(kCrc16Start, work);
   // The date stands as year/month/day here.
-  std::snprintf(work, sizeof work, "%04X,%02d,%04d,%02d/%02d/%02d", first, day, number, year,
-                month, day);
+  std::snprintf(work, sizeof work, "%04X,%02d,%04d,%02d/%02d/%02d", first, day, number, year, month,
+                day);
   const std::uint16_t second = Checksum(first, work);
   std::snprintf(suffix, sizeof suffix, "%04d", second % 10000);
   return status;

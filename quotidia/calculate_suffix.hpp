@@ -13,7 +13,6 @@ enum class SuffixStatus {
 
 inline constexpr int kSuffixSize = 5;  // four decimal digits and NUL
 
-SuffixStatus CalculateSuffix(int number, int day, int month, int year,
-                             char (&suffix)[kSuffixSize]);
+SuffixStatus CalculateSuffix(int number, int day, int month, int year, char (&suffix)[kSuffixSize]);
 
 }  // namespace quotidia

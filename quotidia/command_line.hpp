@@ -6,7 +6,7 @@ namespace quotidia {
 
 struct CommandLine {
   int number = 0;
-  bool today = true;  // one argument: the date is today's
+  bool today = true;                 // one argument: the date is today's
   int day = 0, month = 0, year = 0;  // the given date, or today's once it has been read
 };
 

@@ -77,8 +77,8 @@ EXPORTED void *realloc(void *block, size_t size) {
 
 typedef int (*thread_start)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
 
-EXPORTED int pthread_create(pthread_t *thread, const pthread_attr_t *attr,
-                            void *(*start)(void *), void *arg) {
+EXPORTED int pthread_create(pthread_t *thread, const pthread_attr_t *attr, void *(*start)(void *),
+                            void *arg) {
     static thread_start real = NULL;
     if (setting("KITTEST_FAIL_THREAD") > 0) return EAGAIN;
     if (real == NULL) {

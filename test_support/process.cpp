@@ -80,8 +80,12 @@ Result RunProgram(const std::string& program, const Run& run) {
 
   std::vector<std::string> argTexts;
   if (UnderValgrind()) {
-    argTexts = {"/usr/bin/valgrind", "--quiet", "--error-exitcode=97", "--leak-check=full",
-                "--errors-for-leak-kinds=definite", "--child-silent-after-fork=yes"};
+    argTexts = {"/usr/bin/valgrind",
+                "--quiet",
+                "--error-exitcode=97",
+                "--leak-check=full",
+                "--errors-for-leak-kinds=definite",
+                "--child-silent-after-fork=yes"};
   }
   argTexts.push_back(program);
   argTexts.insert(argTexts.end(), run.args.begin(), run.args.end());

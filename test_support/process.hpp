@@ -25,11 +25,11 @@ struct Run {
 };
 
 struct Result {
-  int exitCode = -1;     // the exit status when the program exited, else -1
-  int signal = 0;        // the signal that ended it, else 0
-  std::string out;       // standard output
-  std::string err;       // standard error
-  double seconds = 0;    // wall time
+  int exitCode = -1;   // the exit status when the program exited, else -1
+  int signal = 0;      // the signal that ended it, else 0
+  std::string out;     // standard output
+  std::string err;     // standard error
+  double seconds = 0;  // wall time
   bool timedOut = false;
 };
 

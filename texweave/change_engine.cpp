@@ -70,12 +70,10 @@ void ChangeEngine::FillReferences(ChangeList& changes, const Counters& counters,
     // The built-in values come first and are not counted. Made anew, and settled once all
     // the rules are in.
     references_.emplace();
-    for (const Rule& builtIn : {Rule{"<$Level?>", counters.level.Text()},
-                                Rule{"<$Margin?>", counters.margin.Text()},
-                                Rule{"<$Date?>", dates.date},
-                                Rule{"<$Time?>", dates.time},
-                                Rule{"<$IpfTime?>", dates.ipfTime},
-                                Rule{"<$IpfTimeVersion?>", dates.ipfTimeVersion}}) {
+    for (const Rule& builtIn :
+         {Rule{"<$Level?>", counters.level.Text()}, Rule{"<$Margin?>", counters.margin.Text()},
+          Rule{"<$Date?>", dates.date}, Rule{"<$Time?>", dates.time},
+          Rule{"<$IpfTime?>", dates.ipfTime}, Rule{"<$IpfTimeVersion?>", dates.ipfTimeVersion}}) {
       references_->Append(builtIn);
     }
     for (ChangeEntry* entry = changes.Head(); entry != nullptr; entry = entry->next) {

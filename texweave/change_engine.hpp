@@ -63,9 +63,9 @@ class ChangeEngine final : public ChangeListObserver {
   // Each set is made when it is first needed, from the list as it then stands: a run whose
   // changes are never stopped makes no references, one that is stopped throughout no changes.
   std::optional<RuleSet> changes_;
-  bool changesReady_ = false;   // changes_ follows the list
+  bool changesReady_ = false;          // changes_ follows the list
   std::optional<RuleSet> references_;  // the six built-in values first, then the entries
-  bool referencesReady_ = false;  // references_ follows the list
+  bool referencesReady_ = false;       // references_ follows the list
   std::uint64_t referencesCounters_ = 0;
 };
 

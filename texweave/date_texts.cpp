@@ -58,9 +58,7 @@ int ReadSourceDateEpoch(std::optional<platform::DateTime>& moment) {
   if (value == nullptr) return tool::kGoOn;
   const SourceDateEpoch epoch = ParseSourceDateEpoch(value);
   switch (epoch.kind) {
-    case SourceDateEpoch::Kind::kMoment:
-      moment = epoch.moment;
-      return tool::kGoOn;
+    case SourceDateEpoch::Kind::kMoment: moment = epoch.moment; return tool::kGoOn;
     case SourceDateEpoch::Kind::kOutOfRange:
       tool::Say(messages::kSourceDateEpochOutOfRange, value);
       break;

@@ -81,7 +81,8 @@ void FewTexts::List(const std::vector<Trie::Entry>& entries) {
     return firstA != firstB ? firstA < firstB : a.length < b.length;
   });
   for (const Text& text : texts_) ++at_[static_cast<unsigned char>(text.text[0]) + 1];
-  for (std::size_t b = 1; b < at_.size(); ++b) at_[b] = static_cast<std::uint8_t>(at_[b] + at_[b - 1]);
+  for (std::size_t b = 1; b < at_.size(); ++b)
+    at_[b] = static_cast<std::uint8_t>(at_[b] + at_[b - 1]);
 }
 
 void FewTexts::Unlist() {

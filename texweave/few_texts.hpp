@@ -70,7 +70,8 @@ class FewTexts {
 };
 
 template <class Found>
-inline bool FewTexts::Walk(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const {
+inline bool FewTexts::Walk(const unsigned char* p, std::size_t i, std::size_t n,
+                           Found& found) const {
   const std::size_t left = n - i;
   std::uint64_t word = 0;
   if (n >= sizeof word) {

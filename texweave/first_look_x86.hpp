@@ -59,7 +59,8 @@ std::uint64_t PassingWithRoom(const GroupTables& groups, const unsigned char* p,
                               std::size_t n) {
   const typename V::Tables tables = V::Load(groups);
   std::uint64_t passing = V::Passing(p + base, tables);
-  for (std::size_t step = V::kWidth; step < kLookPositions && base + step + 1 < n; step += V::kWidth) {
+  for (std::size_t step = V::kWidth; step < kLookPositions && base + step + 1 < n;
+       step += V::kWidth) {
     passing |= V::Passing(p + base + step, tables) << step;
   }
   const std::size_t before = n - 1 - base;  // the positions before the last byte

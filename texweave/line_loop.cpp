@@ -70,8 +70,8 @@ struct LineCounts {
 
 // Reads, changes and writes every line. Returns kExitSuccess, or the exit code after the
 // message.
-int RunLines(const FileNames& files, Options& options, ChangeList& changes,
-             const DateTexts& dates, LineReader& reader, LineWriter& writer, LineCounts& counts) {
+int RunLines(const FileNames& files, Options& options, ChangeList& changes, const DateTexts& dates,
+             LineReader& reader, LineWriter& writer, LineCounts& counts) {
   Counters counters;
   ChangeEngine engine;
   DebugTrace trace;
@@ -156,13 +156,12 @@ bool IsTheInputFile(std::FILE* in, const char* path) {
   struct stat input {};
   struct stat output {};
   const int fd = fileno(in);
-  return fd >= 0 && fstat(fd, &input) == 0 && S_ISREG(input.st_mode) &&
-         stat(path, &output) == 0 && input.st_dev == output.st_dev &&
-         input.st_ino == output.st_ino;
+  return fd >= 0 && fstat(fd, &input) == 0 && S_ISREG(input.st_mode) && stat(path, &output) == 0 &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
 }
 
-int CopyText(const FileNames& files, Options& options, ChangeList& changes,
-             const DateTexts& dates, LineReader& reader, LineWriter& writer) {
+int CopyText(const FileNames& files, Options& options, ChangeList& changes, const DateTexts& dates,
+             LineReader& reader, LineWriter& writer) {
   LineCounts counts;
   int code = RunLines(files, options, changes, dates, reader, writer, counts);
   if (code == kExitSuccess) PrintSummary(changes, counts.processed, counts.read, files.inFile);

@@ -19,7 +19,7 @@ bool IsTheInputFile(std::FILE* in, const char* path);
 // Reads every line of the input through `reader`, carries out its directives, changes the
 // other lines and writes them through `writer`, prints the summary and closes `writer`.
 // `files` names the files in messages. Returns the exit code.
-int CopyText(const FileNames& files, Options& options, ChangeList& changes,
-             const DateTexts& dates, LineReader& reader, LineWriter& writer);
+int CopyText(const FileNames& files, Options& options, ChangeList& changes, const DateTexts& dates,
+             LineReader& reader, LineWriter& writer);
 
 }  // namespace texweave

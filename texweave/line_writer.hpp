@@ -51,7 +51,7 @@ class LineWriter {
   bool MakeRoom(std::size_t size);
 
   std::FILE* file_;
-  std::size_t size_;  // the buffer there is
+  std::size_t size_;                // the buffer there is
   std::unique_ptr<char[]> buffer_;  // the buffer and kCopyBlock bytes of room behind it
   std::size_t used_ = 0;
   bool failed_ = false;

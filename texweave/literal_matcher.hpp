@@ -94,7 +94,7 @@ class LiteralMatcher {
   std::size_t live_ = 0;
   std::size_t dead_ = 0;
   std::size_t longest_ = 0;
-  bool settled_ = true;  // no text added or removed since the trie was last laid out
+  bool settled_ = true;          // no text added or removed since the trie was last laid out
   mutable bool listed_ = false;  // few_ lists the live texts
 };
 

@@ -40,11 +40,9 @@ inline constexpr char kDefineKeyword[] = "$DefineTextChange";
 inline constexpr char kNoDefinitions[] = "No definitions found in \"%s\"\a\n";
 inline constexpr char kCannotOpenInput[] = "ERROR: Can open the input file \"%s\"\a\a\n\n";
 inline constexpr char kCannotOpenOutput[] = "ERROR: Can open the output file \"%s\"\a\a\n\n";
-inline constexpr char kOutputIsInput[] =
-    "ERROR: The output file \"%s\" is the input file\a\a\n\n";
+inline constexpr char kOutputIsInput[] = "ERROR: The output file \"%s\" is the input file\a\a\n\n";
 inline constexpr char kReadErrorInput[] = "ERROR: Read error on the input file \"%s\"\a\a\n\n";
-inline constexpr char kWriteErrorOutput[] =
-    "ERROR: Write error on the output file \"%s\"\a\a\n\n";
+inline constexpr char kWriteErrorOutput[] = "ERROR: Write error on the output file \"%s\"\a\a\n\n";
 inline constexpr char kOutOfMemory[] = "ERROR: Not enough memory to go on\a\a\n\n";
 inline constexpr char kBadSourceDateEpoch[] =
     "ERROR: SOURCE_DATE_EPOCH \"%s\" is not a whole number of seconds\a\a\n\n";
@@ -54,7 +52,8 @@ inline constexpr char kWriteErrorStdout[] = "ERROR: Write error on standard outp
 
 // The changes file and in-line definitions.
 inline constexpr char kCannotOpenChanges[] = "ERROR: Can't open the definition file \"%s\"\a\n";
-inline constexpr char kLineInvalid[] = "ERROR: Line %d of the definition file \"%s\" is invalid\a\n";
+inline constexpr char kLineInvalid[] =
+    "ERROR: Line %d of the definition file \"%s\" is invalid\a\n";
 inline constexpr char kLineBadlyFormatted[] =
     "ERROR: Line %d of the definition file \"%s\" is incorrectly formatted\a\n";
 inline constexpr char kReadErrorChanges[] = "ERROR: Read error on the definition file \"%s\"\a\n";

@@ -31,8 +31,8 @@ std::size_t FindText(std::string_view text, std::string_view what, std::size_t f
   const char* at = base + from;
   const char* const last = base + (text.size() - m);
   while (at <= last) {
-    const auto* hit = static_cast<const char*>(
-        std::memchr(at, what[0], static_cast<std::size_t>(last - at) + 1));
+    const auto* hit =
+        static_cast<const char*>(std::memchr(at, what[0], static_cast<std::size_t>(last - at) + 1));
     if (hit == nullptr) break;
     if (SameBytes(hit + 1, what.data() + 1, m - 1)) return static_cast<std::size_t>(hit - base);
     at = hit + 1;
@@ -49,7 +49,8 @@ void Overlaps(std::string_view to, std::string_view from, std::size_t limit,
   offsets.clear();
   const auto t = static_cast<std::ptrdiff_t>(to.size());
   const auto m = static_cast<std::ptrdiff_t>(from.size());
-  for (std::ptrdiff_t d = 1 - m; d < std::max<std::ptrdiff_t>(t, 1) && offsets.size() <= limit; ++d) {
+  for (std::ptrdiff_t d = 1 - m; d < std::max<std::ptrdiff_t>(t, 1) && offsets.size() <= limit;
+       ++d) {
     if (t == 0) {
       if (d < 0 && d + m > 0) offsets.push_back(d);
       continue;
@@ -171,8 +172,9 @@ void RuleSet::KeepOverlaps(Handle rule, Handle later) {
   const auto to = static_cast<std::ptrdiff_t>(slots_[rule].rule.to.size());
   const auto length = static_cast<std::ptrdiff_t>(slots_[later].rule.from.size());
   for (const std::ptrdiff_t offset : offsets) {
-    forming.overlaps.push_back({later, static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(-offset, 0)),
-                                static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(offset + length - to, 0))});
+    forming.overlaps.push_back(
+        {later, static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(-offset, 0)),
+         static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(offset + length - to, 0))});
   }
   if (forming.overlaps.size() > kOverlapLimit) {
     // Long texts that agree at many offsets: no check beside each insertion pays.
@@ -212,7 +214,8 @@ void RuleSet::Queue(std::string_view line, std::size_t begin, std::size_t end,
                     std::size_t touchBegin, std::size_t touchEnd, Handle minRule) {
   const std::string_view window = line.substr(begin, end - begin);
   if (minRule == 0 && touchBegin <= begin && touchEnd >= end) {  // a whole new scan
-    matcher_.Scan(window, [&](std::size_t start, std::uint32_t rule) { Take(rule, start + begin); });
+    matcher_.Scan(window,
+                  [&](std::size_t start, std::uint32_t rule) { Take(rule, start + begin); });
     return;
   }
   matcher_.Scan(window, [&](std::size_t start, std::uint32_t rule) {
@@ -287,7 +290,9 @@ RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line) {
   foundQueued_ = false;
   if (live_ == 0) return Rewrite::kUntouched;
   if (line.size() > kLongLine) return RewriteLongLine(line);
-  matcher_.ScanWithRoom(line, [this](std::size_t start, std::uint32_t rule) { found_.push_back({start, rule}); });
+  matcher_.ScanWithRoom(line, [this](std::size_t start, std::uint32_t rule) {
+    found_.push_back({start, rule});
+  });
   if (!blankRules_.empty()) {
     // A blank-line rule may fill the line, or the line that the rules before it leave.
     return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyNext;
@@ -316,8 +321,8 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
   // Until a rule changes the line, the scan's first positions hold and searches start there.
   bool scanned = true;
   const std::size_t reach = matcher_.LongestText();
-  Handle minRule = 0;     // every rule before it has had its turn
-  std::size_t rank = 0;   // the place in textRules_ of the first text rule from minRule on
+  Handle minRule = 0;    // every rule before it has had its turn
+  std::size_t rank = 0;  // the place in textRules_ of the first text rule from minRule on
   // The checks and scans after the changes may cost what the plain loop would have spent on
   // the rules that were skipped, one more scan of the line and a few calls; past that, the
   // rest of the line is taken rule by rule.
@@ -338,7 +343,8 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
       // A new line: what follows is found by a scan of it.
       minRule = blank + 1;
       rank = RankFrom(minRule);
-      if (!afford(kScanWeight * line.size() + kCallCost)) return ApplyRuleByRule(line, minRule, observer);
+      if (!afford(kScanWeight * line.size() + kCallCost))
+        return ApplyRuleByRule(line, minRule, observer);
       NewQueue();
       Queue(line, 0, line.size(), 0, line.size(), minRule);
       scanned = true;
@@ -347,7 +353,8 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
     std::pop_heap(queue_.begin(), queue_.end(), std::greater<>());
     queue_.pop_back();
     minRule = next + 1;
-    budget += static_cast<std::uint64_t>(rank_[next] - rank) * (line.size() + kCallCost);  // skipped
+    budget +=
+        static_cast<std::uint64_t>(rank_[next] - rank) * (line.size() + kCallCost);  // skipped
     rank = rank_[next] + 1;
     const Rule& rule = slots_[next].rule;
     std::size_t insertedBegin = 0;
@@ -366,10 +373,12 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
       for (const Handle later : forming_[next].forms) {
         if (!slots_[later].live || queuedStamp_[later] == stamp_) continue;
         const std::string_view text = slots_[later].rule.from;
-        const std::size_t begin = insertedBegin >= text.size() ? insertedBegin - text.size() + 1 : 0;
+        const std::size_t begin =
+            insertedBegin >= text.size() ? insertedBegin - text.size() + 1 : 0;
         const std::size_t end = std::min(line.size(), insertedEnd + text.size() - 1);
         if (!afford(end - begin + kCallCost)) return ApplyRuleByRule(line, minRule, observer);
-        if (FindText(std::string_view(line).substr(begin, end - begin), text, 0) != std::string_view::npos) {
+        if (FindText(std::string_view(line).substr(begin, end - begin), text, 0) !=
+            std::string_view::npos) {
           Take(later, 0);
         }
       }
@@ -380,7 +389,8 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
     // bytes side by side in some From text, so it lies within the run of such pairs that
     // reaches across the ends of the inserted texts, and within `reach` of them.
     const auto joined = [&](std::size_t at) {
-      return matcher_.Joins(static_cast<unsigned char>(line[at - 1]), static_cast<unsigned char>(line[at]));
+      return matcher_.Joins(static_cast<unsigned char>(line[at - 1]),
+                            static_cast<unsigned char>(line[at]));
     };
     std::size_t begin = insertedBegin;
     const std::size_t leftmost = insertedBegin > reach ? insertedBegin - reach : 0;
@@ -391,7 +401,8 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
     while (end < rightmost && end > 0 && joined(end)) ++end;
     // One inserted text that nothing reaches across: only a later From text within it counts.
     if (count == 1 && begin == insertedBegin && end == insertedEnd && !ToHoldsLater(next)) continue;
-    if (!afford(kScanWeight * (end - begin) + kCallCost)) return ApplyRuleByRule(line, minRule, observer);
+    if (!afford(kScanWeight * (end - begin) + kCallCost))
+      return ApplyRuleByRule(line, minRule, observer);
     Queue(line, begin, end, insertedBegin, insertedEnd, minRule);
   }
 }

@@ -30,7 +30,7 @@
 namespace texweave {
 
 struct Rule {
-  std::string_view from;             // empty: a blank-line rule
+  std::string_view from;  // empty: a blank-line rule
   std::string_view to;
   std::int64_t* useCount = nullptr;  // receives the replacements; null: not counted
 };
@@ -101,7 +101,7 @@ class RuleSet {
   struct Slot {
     Rule rule;
     bool live = false;
-    bool toHoldsLater = false;               // a later rule's From text occurs in the To text
+    bool toHoldsLater = false;                // a later rule's From text occurs in the To text
     std::uint64_t toCheckedAt = kNotChecked;  // the count of appends when that was found
   };
   struct Forming {
@@ -173,8 +173,8 @@ class RuleSet {
   static constexpr Handle kNoRule = ~Handle{0};
 
   LiteralMatcher matcher_;
-  std::vector<Slot> slots_;              // by handle, in the order of application
-  std::vector<Handle> blankRules_;       // live blank-line rules, ascending
+  std::vector<Slot> slots_;         // by handle, in the order of application
+  std::vector<Handle> blankRules_;  // live blank-line rules, ascending
   std::size_t live_ = 0;
   std::uint64_t appends_ = 0;  // rules with a From text appended so far
   // The live rules with a From text, in order. Up to kMostRulesWithKnownForms of them, each
@@ -185,7 +185,7 @@ class RuleSet {
   std::vector<Handle> textRules_;
   std::vector<std::uint32_t> rank_;  // by handle: a live text rule's place in textRules_
   bool formsKept_ = true;
-  std::vector<Forming> forming_;  // by handle, while formsKept_
+  std::vector<Forming> forming_;         // by handle, while formsKept_
   std::vector<std::ptrdiff_t> offsets_;  // KeepOverlaps's room for the offsets of one pair
   // Per line: the queued rules as a heap of handles, smallest first; which handles are queued
   // (marked with the line's stamp) and where each was first found.

@@ -60,8 +60,8 @@ int Weave(const CommandLine& commandLine, const FileOpener& open, ChangeList& ch
   LineReader reader(in.get());
   // Closed by CopyText, before the input. The output is about as long as the input: its
   // buffer starts at the input's size.
-  LineWriter writer(out, tool::BlockSizeFor(in.get(), LineWriter::kLeastBuffer,
-                                            LineWriter::kBufferSize));
+  LineWriter writer(
+      out, tool::BlockSizeFor(in.get(), LineWriter::kLeastBuffer, LineWriter::kBufferSize));
   Options options = commandLine.options;
   return CopyText(files, options, changes, dates, reader, writer);
 }

@@ -68,12 +68,17 @@ class StartTables {
     std::size_t texts = 0;
     // Whether the table is full for its texts and can grow.
     bool Full() const {
-      return texts * kBitsPerText > bits.size() * 64 && bits.size() * 64 < std::size_t{1} << kMostHashBits;
+      return texts * kBitsPerText > bits.size() * 64 && bits.size() * 64 < std::size_t{1}
+                                                                               << kMostHashBits;
     }
   };
-  static std::uint64_t Bit(const Bits& bits, std::uint32_t key) { return bits[key >> 6] >> (key & 63) & 1; }
+  static std::uint64_t Bit(const Bits& bits, std::uint32_t key) {
+    return bits[key >> 6] >> (key & 63) & 1;
+  }
   static bool Has(const Bits& bits, std::uint32_t key) { return Bit(bits, key) != 0; }
-  static void Set(Bits& bits, std::uint32_t key) { bits[key >> 6] |= std::uint64_t{1} << (key & 63); }
+  static void Set(Bits& bits, std::uint32_t key) {
+    bits[key >> 6] |= std::uint64_t{1} << (key & 63);
+  }
   static std::uint32_t Pair(unsigned char a, unsigned char b) {
     return a | static_cast<std::uint32_t>(b) << 8;
   }
@@ -121,7 +126,8 @@ inline bool StartTables::MayStart(const unsigned char* p, std::size_t i, std::si
     if (i + kMidPrefix <= n && Has(midStarts_.bits, MidKey(p + i, midStarts_.shift))) return true;
   }
   if constexpr (kLong) {
-    if (i + kLongPrefix <= n && Has(longStarts_.bits, LongKey(p + i, longStarts_.shift))) return true;
+    if (i + kLongPrefix <= n && Has(longStarts_.bits, LongKey(p + i, longStarts_.shift)))
+      return true;
   }
   return false;
 }

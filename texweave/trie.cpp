@@ -59,8 +59,10 @@ void Trie::Link(std::uint32_t node, unsigned char byte, std::uint32_t child) {
       kidBytes_[at] = parent.byte;
       kidNodes_[at] = parent.child;
     } else {
-      std::copy_n(kidBytes_.begin() + parent.child, count, kidBytes_.begin() + static_cast<std::ptrdiff_t>(at));
-      std::copy_n(kidNodes_.begin() + parent.child, count, kidNodes_.begin() + static_cast<std::ptrdiff_t>(at));
+      std::copy_n(kidBytes_.begin() + parent.child, count,
+                  kidBytes_.begin() + static_cast<std::ptrdiff_t>(at));
+      std::copy_n(kidNodes_.begin() + parent.child, count,
+                  kidNodes_.begin() + static_cast<std::ptrdiff_t>(at));
     }
     parent.child = static_cast<std::uint32_t>(at);
   }
@@ -78,7 +80,8 @@ void Trie::Insert(std::string_view text, std::uint32_t id) {
       child = static_cast<std::uint32_t>(nodes_.size());
       nodes_.emplace_back();
       Link(node, c, child);
-      if (depth + 1 == kDeep) deep_.Insert(DeepKey(reinterpret_cast<const unsigned char*>(text.data())), child);
+      if (depth + 1 == kDeep)
+        deep_.Insert(DeepKey(reinterpret_cast<const unsigned char*>(text.data())), child);
     }
     node = child;
   }

@@ -55,7 +55,7 @@ class Trie {
     std::uint32_t first = kNone;  // the first entry that ends here
     std::uint32_t child = 0;      // the only child, or where the children stand
     std::uint16_t children = 0;
-    unsigned char byte = 0;       // the only child's byte
+    unsigned char byte = 0;  // the only child's byte
   };
 
   // The nodes kDeep bytes down, by those four bytes; open addressing, node 0 for an empty slot.

@@ -116,8 +116,8 @@ void DropOutput(Capture& capture) {
   if (log.fd < 0) return;
   // Only the file this open made, still standing under its name, is taken away again.
   struct stat named {};
-  if (log.created && lstat(capture.output.name.c_str(), &named) == 0 &&
-      S_ISREG(named.st_mode) && named.st_dev == log.device && named.st_ino == log.inode) {
+  if (log.created && lstat(capture.output.name.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+      named.st_dev == log.device && named.st_ino == log.inode) {
     unlink(capture.output.name.c_str());
   }
   close(log.fd);

@@ -18,12 +18,12 @@ struct OutputFile {
 
 // The log as this run opened it.
 struct OpenedLog {
-  int fd = -1;             // -1: not opened (or taken back by the main thread)
-  bool regular = false;    // only a regular file is ever cut back or deleted
-  dev_t device = 0;        // which file it is, to tell it from one put in its place
+  int fd = -1;           // -1: not opened (or taken back by the main thread)
+  bool regular = false;  // only a regular file is ever cut back or deleted
+  dev_t device = 0;      // which file it is, to tell it from one put in its place
   ino_t inode = 0;
-  bool created = false;    // an append run made the file itself
-  bool shared = false;     // an append run holds LOCK_SH on it, from open to close
+  bool created = false;           // an append run made the file itself
+  bool shared = false;            // an append run holds LOCK_SH on it, from open to close
   std::uint64_t earlierSize = 0;  // an append run's file size before its first byte
   std::uint64_t written = 0;      // bytes this run stored in it
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The reader thread: takes up the output file opened for it, then copies every chunk that the pipe holds to the
-// file and then to the initial standard error, in the order read, until end of file.
+// The reader thread: takes up the output file opened for it, then copies every chunk that the pipe
+// holds to the file and then to the initial standard error, in the order read, until end of file.
 #include <cstddef>
 
 #include "setup_capture.hpp"

@@ -66,7 +66,8 @@ const Corpus* corpus = nullptr;
 void ScanCorpus(benchmark::State& state, std::vector<std::string> texts, LookForm form, bool room) {
   texweave::ChooseLook(form);
   LiteralMatcher matcher;
-  for (std::size_t k = 0; k < texts.size(); ++k) matcher.Add(texts[k], static_cast<std::uint32_t>(k));
+  for (std::size_t k = 0; k < texts.size(); ++k)
+    matcher.Add(texts[k], static_cast<std::uint32_t>(k));
   matcher.Settle();
   std::size_t found = 0;
   for (auto _ : state) {
@@ -81,8 +82,9 @@ void ScanCorpus(benchmark::State& state, std::vector<std::string> texts, LookFor
     }
     benchmark::DoNotOptimize(found);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(corpus->bytes.size() - LiteralMatcher::kScanRoom));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations()) *
+      static_cast<std::int64_t>(corpus->bytes.size() - LiteralMatcher::kScanRoom));
   state.counters["found"] = static_cast<double>(found);
 }
 
@@ -137,7 +139,8 @@ int main(int argc, char** argv) {
   for (const LookForm form : texweave::LookForms()) {
     const std::string name = texweave::LookName(form);
     benchmark::RegisterBenchmark(("few texts/" + name).c_str(), ScanCorpus, pairs, form, false);
-    benchmark::RegisterBenchmark(("few texts with room/" + name).c_str(), ScanCorpus, pairs, form, true);
+    benchmark::RegisterBenchmark(("few texts with room/" + name).c_str(), ScanCorpus, pairs, form,
+                                 true);
     // Texts that seldom occur: the look is most of the scan.
     benchmark::RegisterBenchmark(("20 identifiers with room/" + name).c_str(), ScanCorpus,
                                  Lengths(ids, 20, 4, ~std::size_t{0}), form, true);
@@ -159,8 +162,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(set.name, ScanCorpus, set.texts, widest, true);
   }
   for (const LookForm form : texweave::LookForms()) {
-    benchmark::RegisterBenchmark((std::string("white-space skip/") + texweave::LookName(form)).c_str(),
-                                 SkipWhite, form);
+    benchmark::RegisterBenchmark(
+        (std::string("white-space skip/") + texweave::LookName(form)).c_str(), SkipWhite, form);
   }
   benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();

@@ -15,8 +15,8 @@ const std::vector<std::string> kPasswords = {
     "", "a", "secret", "SECRET", "Pass Word 42", "x|00000000", "\xE9t\xE9", std::string(190, 'z')};
 
 // Unset, empty, and two values.
-const std::vector<std::optional<std::string>> kVariants = {
-    std::nullopt, "", "site-7", std::string(189, 'v')};
+const std::vector<std::optional<std::string>> kVariants = {std::nullopt, "", "site-7",
+                                                           std::string(189, 'v')};
 
 std::string Upper(std::string text) {
   for (char& c : text) {

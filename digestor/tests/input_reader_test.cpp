@@ -46,7 +46,8 @@ std::string RandomLine(std::mt19937& random) {
   }
   line.resize(length);
   // Often a long run of blanks or of one character at the end, which the strip may take.
-  if (random() % 3 == 0) line.replace(length - length / 4, length / 4, length / 4, " x;\r"[random() % 4]);
+  if (random() % 3 == 0)
+    line.replace(length - length / 4, length / 4, length / 4, " x;\r"[random() % 4]);
   return line;
 }
 
@@ -71,11 +72,10 @@ TEST(DigestorInputReader, EveryLineWholeAsThePlainRulesSee) {
       char* first = nullptr;
       char* end = nullptr;
       const LineKind kind = ClassifyInputLine(line, first, end);
-      const Outcome got{kind, kind == LineKind::kCopy || kind == LineKind::kData
-                                  ? std::string(first, end)
-                                  : ""};
-      ASSERT_EQ(got, ByTheRules(expected)) << "line of " << expected.size() << ": "
-                                            << expected.substr(0, 60);
+      const Outcome got{
+          kind, kind == LineKind::kCopy || kind == LineKind::kData ? std::string(first, end) : ""};
+      ASSERT_EQ(got, ByTheRules(expected))
+          << "line of " << expected.size() << ": " << expected.substr(0, 60);
     }
     EXPECT_FALSE(reader.Next(line));
     EXPECT_FALSE(reader.Failed());

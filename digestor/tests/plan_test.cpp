@@ -14,8 +14,9 @@ namespace digestor {
 namespace {
 
 std::string RandomText(std::mt19937& random, std::size_t maxPieces) {
-  static const char* const kBits[] = {"$P1", "$P2", "$P3", "$P5", "$P1#", "$P2*", "$P4#",
-                                      "$P3*", "$", "P", "1", "2", "#", "*", "x", "$P", "$$"};
+  static const char* const kBits[] = {"$P1",  "$P2",  "$P3", "$P5", "$P1#", "$P2*",
+                                      "$P4#", "$P3*", "$",   "P",   "1",    "2",
+                                      "#",    "*",    "x",   "$P",  "$$"};
   std::string text;
   const std::size_t pieces = random() % (maxPieces + 1);
   for (std::size_t i = 0; i < pieces; ++i) text += kBits[random() % std::size(kBits)];

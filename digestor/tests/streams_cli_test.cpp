@@ -47,7 +47,8 @@ TEST(DigestorStreams, TheInputIsReadWholeHoweverItsSizeIsKnown) {
   const std::string comment(3000, 'c');
   const std::string first = "\n" + lines + ";" + comment;
   const std::string second = comment + "\n" + lines + "end";
-  const std::string input = "A=" + first + std::string(1, '\0') + "B=" + second + std::string(1, '\0');
+  const std::string input =
+      "A=" + first + std::string(1, '\0') + "B=" + second + std::string(1, '\0');
   kittest::ScratchDir dir;
 
   auto r = Digestor({"@" + dir.Write("list", input), "[$P1|$P2]"});
@@ -64,7 +65,8 @@ TEST(DigestorStreams, TheInputIsReadWholeHoweverItsSizeIsKnown) {
 
   // digestor with an environment of these two variables alone, reading it back.
   kittest::Run proc;
-  proc.args = {"-i", "A=" + first, "B=" + second, DIGESTOR_PATH, "@/proc/self/environ", "[$P1|$P2]"};
+  proc.args = {"-i",          "A=" + first,          "B=" + second,
+               DIGESTOR_PATH, "@/proc/self/environ", "[$P1|$P2]"};
   r = kittest::RunProgram("/usr/bin/env", proc);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(r.out == expected) << "a file of /proc";
@@ -81,14 +83,8 @@ TEST(DigestorStreams, ANameForAClosedStandardDescriptorIsNoInputFile) {
     int closed;
     std::string name;
   } cases[] = {
-      {0, "/dev/stdin"},
-      {0, "/dev/fd/0"},
-      {0, "/proc/self/fd/0"},
-      {0, "/proc/thread-self/fd/0"},
-      {0, link},
-      {1, "/dev/stdout"},
-      {1, "/proc/self/fd/1"},
-      {2, "/dev/stderr"},
+      {0, "/dev/stdin"}, {0, "/dev/fd/0"},   {0, "/proc/self/fd/0"}, {0, "/proc/thread-self/fd/0"},
+      {0, link},         {1, "/dev/stdout"}, {1, "/proc/self/fd/1"}, {2, "/dev/stderr"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

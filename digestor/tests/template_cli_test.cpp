@@ -46,8 +46,8 @@ TEST(DigestorTemplate, ReplacementOrder) {
       {"$Hash elsewhere is #", "one", "x$Hash $P1 $Hash", "x# one #"},
       {"$Version", "one", "v$Version", "v94.245"},
       {"$NewLine breaks the line", "one", "a$NewLine$P1", "a\none"},
-      {"# and * markers before the field", "one", "$P1#|$P1*|$P1", h1 + "|" +
-                                                                   ReferenceHidden("one") + "|one"},
+      {"# and * markers before the field", "one", "$P1#|$P1*|$P1",
+       h1 + "|" + ReferenceHidden("one") + "|one"},
       {"$P1 then a digit", "one", "$P10", "one0"},
       {"lower-case $hash stays", "one", "$P1$hash", "one$hash"},
       {"markers are case-sensitive", "one", "$p1 $NEWLINE $version", "$p1 $NEWLINE $version"},
@@ -55,8 +55,8 @@ TEST(DigestorTemplate, ReplacementOrder) {
       {"a field holding $P1# gets no hash", "one $P1#", "$P2", "$P1#"},
       {"a field P3 holding $P1 keeps it", "one Two $P1", "$P3", "$P1"},
       {"a field not in the template brings in nothing", "one $P3 three", "$P1|$P3", "one|three"},
-      {"template-only texts in a field stay", "$Version `q` $Hash $NewLine",
-       "$P1|$P2|$P3|$P4", "$Version|`q`|$Hash|$NewLine"},
+      {"template-only texts in a field stay", "$Version `q` $Hash $NewLine", "$P1|$P2|$P3|$P4",
+       "$Version|`q`|$Hash|$NewLine"},
       {"field case kept, hash case-free", "oNe", "$P1 $P1#", "oNe " + h1},
   };
   for (const auto& c : cases) {
@@ -145,11 +145,10 @@ TEST(DigestorTemplate, WholeLinesAndTheLongestOneHandled) {
       {"~" + std::string(999, 'c') + "\n", std::string(999, 'c') + "\n", 0},
       {"a\n~" + std::string(1000, 'c') + "\nb\n", "[a|]\n", 2},
       // Comment and blank lines of any length, also where the comment begins far out.
-      {";" + std::string(5000, 'c') + "\n" + blanks + "\n" + blanks + ";;x\n" + blanks +
-           ";x\nok\n",
+      {";" + std::string(5000, 'c') + "\n" + blanks + "\n" + blanks + ";;x\n" + blanks + ";x\nok\n",
        "[ok|]\n", 0},
-      {"a b;;" + std::string(5000, 'c') + "\n" + std::string("e\0", 2) +
-           std::string(5000, 'f') + "\n",
+      {"a b;;" + std::string(5000, 'c') + "\n" + std::string("e\0", 2) + std::string(5000, 'f') +
+           "\n",
        "[a|b]\n[e|]\n", 0},
       {"a" + std::string(999, ' ') + ";;" + std::string(3000, 'c') + "\n", "[a|]\n", 0},
       {"a" + std::string(1000, ' ') + ";;" + std::string(3000, 'c') + "\n", "[a|]\n", 0},

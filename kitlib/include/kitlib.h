@@ -32,19 +32,19 @@ extern "C" {
 
 /* Tunes the three parsing routines. The routines only read it. */
 typedef struct KitParseOptions {
-    const char *WhiteSpace;        /* required when a record is given */
-    const char *SingleCharTokens;  /* may be NULL */
-    char        EscapeChar;        /* 0 = no escapes */
+    const char *WhiteSpace;       /* required when a record is given */
+    const char *SingleCharTokens; /* may be NULL */
+    char EscapeChar;              /* 0 = no escapes */
 } KitParseOptions;
 
 /* Results of KitParseGetNextToken: non-negative is success. */
-#define KIT_TOKEN_PLAIN             0     /* a plain (unquoted) token */
-#define KIT_TOKEN_QUOTED            1     /* a quoted token, quotes removed, escapes resolved */
-#define KIT_TOKEN_SINGLE            2     /* a single-character token */
-#define KIT_TOKEN_NONE          (-1000)   /* the rest of the line is empty or white space */
-#define KIT_TOKEN_TOO_LONG      (-1001)   /* the token does not fit the token buffer */
-#define KIT_TOKEN_BAD_ESCAPE    (-1002)   /* a quoted token holds an escape that is not allowed */
-#define KIT_TOKEN_UNTERMINATED  (-1003)   /* the line ends inside a quoted token */
+#define KIT_TOKEN_PLAIN 0              /* a plain (unquoted) token */
+#define KIT_TOKEN_QUOTED 1             /* a quoted token, quotes removed, escapes resolved */
+#define KIT_TOKEN_SINGLE 2             /* a single-character token */
+#define KIT_TOKEN_NONE (-1000)         /* the rest of the line is empty or white space */
+#define KIT_TOKEN_TOO_LONG (-1001)     /* the token does not fit the token buffer */
+#define KIT_TOKEN_BAD_ESCAPE (-1002)   /* a quoted token holds an escape that is not allowed */
+#define KIT_TOKEN_UNTERMINATED (-1003) /* the line ends inside a quoted token */
 /* the closing quote is followed by a character that is neither white space nor a
    single-char token */
 #define KIT_TOKEN_BAD_AFTER_QUOTE (-1004)

@@ -59,9 +59,8 @@ std::size_t ReplaceInPlace(char* text, const char* fromText, const char* toText)
       toLength > 10 * fromLength
           ? ReplacedLength(textLength, CountOccurrences(text, fromText), fromLength, toLength)
           : 0;
-  auto* scratch = static_cast<char*>(
-      Allocate(ScratchSize(textLength, fromLength, toLength, resultBound), kStringModule,
-               kScratchLine));
+  auto* scratch = static_cast<char*>(Allocate(
+      ScratchSize(textLength, fromLength, toLength, resultBound), kStringModule, kScratchLine));
   // One pass: each search starts where the last occurrence ended.
   char* out = scratch;
   const char* done = text;

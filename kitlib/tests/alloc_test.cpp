@@ -37,8 +37,8 @@ TEST(KitMallocDeathTest, FailureSoundsTwoTonesThenReportsAndExits255) {
         platform::SetToneSink([](unsigned hz, unsigned ms) {
           g_tones.emplace_back(hz, ms);
           if (g_tones.size() == 2) {
-            const bool right = g_tones[0] == std::pair{1000U, 1000U} &&
-                               g_tones[1] == std::pair{2000U, 1000U};
+            const bool right =
+                g_tones[0] == std::pair{1000U, 1000U} && g_tones[1] == std::pair{2000U, 1000U};
             std::exit(right ? 7 : 8);
           }
         });

@@ -28,7 +28,8 @@ TEST(KitUpdateCrc32, CheckValueAndZlibAgreement) {
 uint16_t Crc16Arc(uint16_t crc, const std::string& bytes) {
   for (char c : bytes) {
     crc = static_cast<uint16_t>(crc ^ static_cast<unsigned char>(c));
-    for (int i = 0; i < 8; ++i) crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+    for (int i = 0; i < 8; ++i)
+      crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
   }
   return crc;
 }

@@ -192,16 +192,28 @@ TEST(KitParseOptions, EveryCharacterValueCanBeInASet) {
 // reader behind both gives the same tokens, results and moves. The view is followed by
 // characters that would change the result if it read past its end.
 TEST(KitParseGetNextToken, ReadsAsTheViewFormReads) {
-  const char* const lines[] = {
-      "", "  ", "abc", " abc  def ", "\"ab\" c", "'a\"b' x", "\"ab\"c", "\"abc", "\"\"",
-      "a\\tb \"a\\tb\" '\\q'", "\"x\\", "name=value", "\"x\",y", "a,=b", "ab\"cd ef",
-      "abcdefgh ab", "\"abcdefgh\" ab"};
+  const char* const lines[] = {"",
+                               "  ",
+                               "abc",
+                               " abc  def ",
+                               "\"ab\" c",
+                               "'a\"b' x",
+                               "\"ab\"c",
+                               "\"abc",
+                               "\"\"",
+                               "a\\tb \"a\\tb\" '\\q'",
+                               "\"x\\",
+                               "name=value",
+                               "\"x\",y",
+                               "a,=b",
+                               "ab\"cd ef",
+                               "abcdefgh ab",
+                               "\"abcdefgh\" ab"};
   const KitParseOptions* const records[] = {nullptr, &kEscapes, &kSingles};
   for (const KitParseOptions* opts : records) {
-    const kit::CharClasses classes(opts != nullptr ? opts->WhiteSpace : " \t\n\r",
-                                   opts != nullptr && opts->SingleCharTokens != nullptr
-                                       ? opts->SingleCharTokens
-                                       : "");
+    const kit::CharClasses classes(
+        opts != nullptr ? opts->WhiteSpace : " \t\n\r",
+        opts != nullptr && opts->SingleCharTokens != nullptr ? opts->SingleCharTokens : "");
     const kit::ParseSets sets{&classes, opts != nullptr ? opts->EscapeChar : '\0'};
     for (const char* text : lines) {
       for (const int32_t size : {4, 1001}) {
@@ -215,8 +227,8 @@ TEST(KitParseGetNextToken, ReadsAsTheViewFormReads) {
           char viewToken[1001];
           std::size_t length = 0;
           const int32_t got = KitParseGetNextToken(opts, cToken, size, &cursor);
-          const kit::Token viewGot = kit::NextToken(
-              sets, view, pos, {viewToken, static_cast<std::size_t>(size)}, length);
+          const kit::Token viewGot =
+              kit::NextToken(sets, view, pos, {viewToken, static_cast<std::size_t>(size)}, length);
           ASSERT_EQ(got, static_cast<int32_t>(viewGot)) << text << " " << size;
           EXPECT_STREQ(cToken, viewToken) << text << " " << size;
           EXPECT_EQ(std::strlen(viewToken), length) << text;

@@ -19,15 +19,9 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"aaaa", "aa", "b", "bb", 2},
-    {"aaa", "aa", "b", "ba", 1},
-    {"abc", "b", "bb", "abbc", 1},
-    {"abc", "x", "y", "abc", 0},
-    {"a.b.c", ".", "", "abc", 2},
-    {"", "a", "b", "", 0},
-    {"xyab", "ab", "Z", "xyZ", 1},
-    {"abab", "ab", "ba", "baba", 2},
-    {"abc", "", "X", "abc", 0},
+    {"aaaa", "aa", "b", "bb", 2},  {"aaa", "aa", "b", "ba", 1},     {"abc", "b", "bb", "abbc", 1},
+    {"abc", "x", "y", "abc", 0},   {"a.b.c", ".", "", "abc", 2},    {"", "a", "b", "", 0},
+    {"xyab", "ab", "Z", "xyZ", 1}, {"abab", "ab", "ba", "baba", 2}, {"abc", "", "X", "abc", 0},
 };
 
 TEST(KitReplaceString, Table) {
@@ -74,10 +68,8 @@ TEST(KitReplaceString, ScratchSizes) {
   const SizeCase cases[] = {
       {999, "a", "bb", 10000},   // longer replacement, short text: the minimum
       {1000, "a", "bb", 10010},  // longer replacement: ten times length + 1
-      {9999, "a", "b", 10000},
-      {10000, "a", "b", 10001},
-      {10, "a", "", 10000},
-      {10, "zz", "y", 0},  // nothing to replace: no block at all
+      {9999, "a", "b", 10000},  {10000, "a", "b", 10001},
+      {10, "a", "", 10000},     {10, "zz", "y", 0},  // nothing to replace: no block at all
   };
   kit::SetHeapForTesting(Recording);
   for (const SizeCase& c : cases) {

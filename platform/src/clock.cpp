@@ -11,8 +11,8 @@ std::atomic<ClockSource> g_source{nullptr};
 
 DateTime FromTm(const std::tm& tm) {
   // The year in 64 bits: tm_year + 1900 overflows an int in the far future.
-  return DateTime{std::int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec};
+  return DateTime{
+      std::int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ namespace {
 // The plain loops over the list as it stands: change application, the rules in turn, and the
 // filling of references, the built-in values first. Return the line and each entry's
 // replacements in list order.
-std::string PlainChanges(const ChangeList& list, std::string line, std::vector<std::int64_t>& counts) {
+std::string PlainChanges(const ChangeList& list, std::string line,
+                         std::vector<std::int64_t>& counts) {
   std::vector<texweave_test::PlainRule> rules;
   for (const ChangeEntry* e = list.Head(); e != nullptr; e = e->next) {
     rules.push_back({e->From(), e->To()});
@@ -29,8 +30,9 @@ std::string PlainChanges(const ChangeList& list, std::string line, std::vector<s
   return line;
 }
 
-std::string PlainReferences(const ChangeList& list, const Counters& counters, const DateTexts& dates,
-                            std::string line, std::vector<std::int64_t>& counts) {
+std::string PlainReferences(const ChangeList& list, const Counters& counters,
+                            const DateTexts& dates, std::string line,
+                            std::vector<std::int64_t>& counts) {
   kit::ReplaceAll(line, "<$Level?>", counters.level.Text());
   kit::ReplaceAll(line, "<$Margin?>", counters.margin.Text());
   kit::ReplaceAll(line, "<$Date?>", dates.date);
@@ -110,8 +112,8 @@ TEST(ChangeEngine, AgreesWithThePlainLoopsWhileTheListChanges) {
       const bool stopped = action > 7;
       const std::string line = (uniform(0, 3) == 0 ? "<$Level?><$a>" : "") + text(24) + "\n";
       std::vector<std::int64_t> grown;
-      const std::string expected =
-          stopped ? PlainReferences(changes, counters, dates, line, grown) : PlainChanges(changes, line, grown);
+      const std::string expected = stopped ? PlainReferences(changes, counters, dates, line, grown)
+                                           : PlainChanges(changes, line, grown);
       std::vector<std::int64_t> counts = UseCounts(changes);
       for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += grown[i];
       std::string got = line;

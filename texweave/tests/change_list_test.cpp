@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "memory.hpp"
 #include "definitions.hpp"
+#include "memory.hpp"
 
 namespace texweave {
 namespace {

@@ -16,12 +16,13 @@ TEST(ChangesFile, RejectsTheFirstFaultyLineWithItsNumber) {
     std::string err;
   };
   const std::string invalid2 = "ERROR: Line 2 of the definition file \"ch\" is invalid\a\n";
-  const std::string badly3 = "ERROR: Line 3 of the definition file \"ch\" is incorrectly formatted\a\n";
+  const std::string badly3 =
+      "ERROR: Line 3 of the definition file \"ch\" is incorrectly formatted\a\n";
   const std::string ok = "$DefineTextChange /a/ /b/\n";
   const Case cases[] = {
       {ok + "#define a b\n", invalid2},
       {ok + "$definetextchange /a/ /b/\n", invalid2},
-      {ok + "$DefineTextChange/a/ /b/\n", invalid2},     // the keyword runs on into the field
+      {ok + "$DefineTextChange/a/ /b/\n", invalid2},  // the keyword runs on into the field
       {ok + "\"unclosed\n", invalid2},
       {ok + "  ; comment\n$DefineTextChange /a/\n", badly3},
       {ok + "\n$DefineTextChange /a/ /b/ word\n", badly3},
@@ -73,19 +74,18 @@ TEST(ChangesFile, ARedefinitionMovesTheEntryToTheEnd) {
 
 TEST(InLineDefinition, AddsReplacesAndRemovesEntriesFromTheNextLineOn) {
   Texweave tw;
-  const Outcome o = tw.Run(
-      "$DefineTextChange /a/ //\n",
-      "a1\n"
-      "  $DefineTextChange /a/ //   ;; removes the deletion\n"
-      "a2\n"
-      "$DefineTextChangeXYZ /a/ /b/\n"
-      "a3\n"
-      "$DefineTextChange // /blank/\n"
-      "\n"
-      "$DefineTextChange // //\n"
-      "\n"
-      "$DefineTextChange /<$0x41>/ /x/\n"
-      "A\n");
+  const Outcome o = tw.Run("$DefineTextChange /a/ //\n",
+                           "a1\n"
+                           "  $DefineTextChange /a/ //   ;; removes the deletion\n"
+                           "a2\n"
+                           "$DefineTextChangeXYZ /a/ /b/\n"
+                           "a3\n"
+                           "$DefineTextChange // /blank/\n"
+                           "\n"
+                           "$DefineTextChange // //\n"
+                           "\n"
+                           "$DefineTextChange /<$0x41>/ /x/\n"
+                           "A\n");
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.file, "1\na2\nb3\nblank\n\nx\n");
   EXPECT_EQ(o.out,
@@ -105,11 +105,13 @@ TEST(ChangesFile, ReadsLongLinesWhole) {
   const std::string to(1500, 't');
   const std::string comment = "; " + std::string(1500, 'c') + "\n";
   Texweave tw;
-  Outcome o = tw.Run(comment + "$DefineTextChange /" + from + "/ /" + to + "/\n", "<" + from + ">\n");
+  Outcome o =
+      tw.Run(comment + "$DefineTextChange /" + from + "/ /" + to + "/\n", "<" + from + ">\n");
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.file, "<" + to + ">\n");
   // A first word too long for the keyword's buffer is never the keyword.
-  o = tw.Run(comment + "$DefineTextChange /a/ /b/\n" + std::string(1001, 'x') + " /a/ /b/\n", "a\n");
+  o = tw.Run(comment + "$DefineTextChange /a/ /b/\n" + std::string(1001, 'x') + " /a/ /b/\n",
+             "a\n");
   EXPECT_EQ(o.code, 252);
   EXPECT_EQ(o.err, "ERROR: Line 3 of the definition file \"ch\" is invalid\a\n");
 }
@@ -118,24 +120,32 @@ TEST(InLineDefinition, TakesLongTextsAndIgnoresALongRunOnOfTheKeyword) {
   const std::string from(1500, 'f');
   const std::string to(2500, 't');
   Texweave tw;
-  const Outcome o = tw.Run("$DefineTextChange /a/ /b/\n",
-                           std::string(2000, 'a') + "\n"
-                           "$DefineTextChange" + std::string(1500, 'Z') + " /a/ /c/\n"
-                           "a\n"
-                           "$DefineTextChange /" + from + "/ /" + to + "/\n" +
-                           from + "\n");
+  const Outcome o =
+      tw.Run("$DefineTextChange /a/ /b/\n", std::string(2000, 'a') +
+                                                "\n"
+                                                "$DefineTextChange" +
+                                                std::string(1500, 'Z') +
+                                                " /a/ /c/\n"
+                                                "a\n"
+                                                "$DefineTextChange /" +
+                                                from + "/ /" + to + "/\n" + from + "\n");
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.file, std::string(2000, 'b') + "\nc\n" + to + "\n");
-  EXPECT_EQ(o.out, "in(2): Will translate \"a\" to \"c\"\n"
-                   "in(4): Will translate \"" + from + "\" to \"" + to + "\"\n"
-                   "CHANGES\n~~~~~~~\n\t   1 x \"a\"\n\t   1 x \"" + from + "\"\n\n");
+  EXPECT_EQ(o.out,
+            "in(2): Will translate \"a\" to \"c\"\n"
+            "in(4): Will translate \"" +
+                from + "\" to \"" + to +
+                "\"\n"
+                "CHANGES\n~~~~~~~\n\t   1 x \"a\"\n\t   1 x \"" +
+                from + "\"\n\n");
   EXPECT_EQ(o.err, Totals("2", "3", "5"));
 }
 
 TEST(InLineDefinition, AFaultyOneIsReportedAndTheRunGoesOn) {
   Texweave tw;
-  const Outcome o = tw.Run("$DefineTextChange /a/ /b/\n",
-                           "x\n\t$DefineTextChange /a/ /c/ more   ;; note\n$DefineTextChange /q/\na\n");
+  const Outcome o =
+      tw.Run("$DefineTextChange /a/ /b/\n",
+             "x\n\t$DefineTextChange /a/ /c/ more   ;; note\n$DefineTextChange /q/\na\n");
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.file, "x\nb\n");
   EXPECT_EQ(o.err,
@@ -148,12 +158,14 @@ TEST(ChangeList, AFailedAllocationEndsTheRunWithItsNumberAndCode249) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
-  if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind needs more address space than the limit leaves";
+  if (kittest::UnderValgrind())
+    GTEST_SKIP() << "valgrind needs more address space than the limit leaves";
   // Definitions of nearly 900 bytes each, more than 16 MiB of address space can hold.
   const std::string pad(440, 'x');
   std::string changes;
   for (int i = 0; i < 20000; ++i) {
-    changes += "$DefineTextChange /" + std::to_string(i) + pad + "/ /" + pad + std::to_string(i) + "/\n";
+    changes +=
+        "$DefineTextChange /" + std::to_string(i) + pad + "/ /" + pad + std::to_string(i) + "/\n";
   }
   Texweave tw;
   tw.dir().Write("ch", changes);

@@ -50,11 +50,11 @@ TEST(ConvertEscapes, ResolvesUpperCaseCodesFrom01ToFFInAscendingPasses) {
   const Case cases[] = {
       {"<$0x41>", "A"},
       {"<$0x41><$0x42>c", "ABc"},
-      {"<$0x4a>", "<$0x4a>"},            // lower-case digits stay
-      {"<$0X41>", "<$0X41>"},            // so does a capital X
-      {"<$0x00>", "<$0x00>"},            // and the code 00
-      {"<$0x3C>$0x41>", "A"},            // a lower code makes an escape of a higher one
-      {"<$0x3C>$0x30>", "<$0x30>"},      // but not one of a lower code
+      {"<$0x4a>", "<$0x4a>"},        // lower-case digits stay
+      {"<$0X41>", "<$0X41>"},        // so does a capital X
+      {"<$0x00>", "<$0x00>"},        // and the code 00
+      {"<$0x3C>$0x41>", "A"},        // a lower code makes an escape of a higher one
+      {"<$0x3C>$0x30>", "<$0x30>"},  // but not one of a lower code
       {";<$0x3B>", ";;"},
       {"<$0xFF>", "\xFF"},
       {"no escapes at all", "no escapes at all"},
@@ -77,8 +77,8 @@ TEST(ConvertEscapes, AgreesWithAllTheTwoHundredFiftyFivePassesOnRandomText) {
     return text;
   };
   // Pieces that make escapes, broken escapes and escapes that conversion brings about.
-  const char* const pieces[] = {"<$0x", "<", "$0x", "3C", "24", "30", "78", "41", "4a", "00",
-                                "FF", "3E", ">", "x", "<$0x3C>"};
+  const char* const pieces[] = {"<$0x", "<",  "$0x", "3C", "24", "30", "78",     "41",
+                                "4a",   "00", "FF",  "3E", ">",  "x",  "<$0x3C>"};
   std::mt19937 random(42);
   for (int round = 0; round < 20000; ++round) {
     std::string text;

@@ -32,8 +32,7 @@ TEST(Directives, AreRecognisedOnlyAtTheStartOfALineAndCaseSensitive) {
                            "<$Margin+>\n<$Margin+>\n<$Margin->\n<$Margin?>\n"
                            "<$Margin=-40>\n<$Margin?>\n");
   EXPECT_EQ(o.code, 0);
-  EXPECT_EQ(o.file,
-            "1\n2\ntext <$Level+>\n<$level+>\n0\n5\n-3\n0\n12\n7\n1 <$Margin+>\n2\n-40\n");
+  EXPECT_EQ(o.file, "1\n2\ntext <$Level+>\n<$level+>\n0\n5\n-3\n0\n12\n7\n1 <$Margin+>\n2\n-40\n");
   EXPECT_EQ(o.err, Totals("0", "0", "26"));
 }
 
@@ -43,11 +42,13 @@ TEST(Directives, AreRecognisedOnlyAtTheStartOfALineAndCaseSensitive) {
 TEST(Directives, AreRecognisedOnlyAtTheStartOfAWholeLine) {
   Texweave tw;
   const std::string x1000(1000, 'x');
-  const Outcome o = tw.Run("$DefineTextChange /none/ /such/\n",
-                           x1000 + "$StopTextChanges\n" +
-                           x1000 + "<$Level+>\n"
-                           "$StopTextChanges" + x1000 + "\n"
-                           "a <$Level?>\n");
+  const Outcome o =
+      tw.Run("$DefineTextChange /none/ /such/\n", x1000 + "$StopTextChanges\n" + x1000 +
+                                                      "<$Level+>\n"
+                                                      "$StopTextChanges" +
+                                                      x1000 +
+                                                      "\n"
+                                                      "a <$Level?>\n");
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.file, x1000 + "$StopTextChanges\n" + x1000 + "<$Level+>\na 1\n");
   EXPECT_EQ(o.err, Totals("0", "2", "4"));
@@ -55,11 +56,12 @@ TEST(Directives, AreRecognisedOnlyAtTheStartOfAWholeLine) {
 
 TEST(Directives, AreFoundAfterLongLeadingWhiteSpaceWhileTheChangesAreActive) {
   Texweave tw;
-  const Outcome o = tw.Run(kVer,
-                           std::string(20, ' ') + "$DefineTextChange /a/ /b/\n"
-                           "a VER\n" +
-                           std::string(17, '\t') + "$DefineTextChange /b/ /c/\n"
-                           "a b VER\n");
+  const Outcome o = tw.Run(kVer, std::string(20, ' ') +
+                                     "$DefineTextChange /a/ /b/\n"
+                                     "a VER\n" +
+                                     std::string(17, '\t') +
+                                     "$DefineTextChange /b/ /c/\n"
+                                     "a b VER\n");
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.file, "b 2.1\nc c 2.1\n");
 }
@@ -70,8 +72,8 @@ TEST(Directives, TheNumberAfterTheEqualsSignSkipsOnlySpaceTabLineFeedAndCarriage
     std::string shown;
   };
   const Case cases[] = {
-      {"<$Level= \t 8>", "8"},    {"<$Level=\r-9>", "-9"},  {"<$Margin=\t\r 6>", "6"},
-      {"<$Level=\v4>", "0"},      {"<$Level=\f4>", "0"},    {"<$Margin=\v6>", "0"},
+      {"<$Level= \t 8>", "8"}, {"<$Level=\r-9>", "-9"}, {"<$Margin=\t\r 6>", "6"},
+      {"<$Level=\v4>", "0"},   {"<$Level=\f4>", "0"},   {"<$Margin=\v6>", "0"},
       {"<$Margin= \f6>", "0"},
   };
   Texweave tw;
@@ -104,10 +106,10 @@ TEST(StoppedMode, FillsBuiltInValuesFirstThenEntryReferencesInListOrder) {
       "<$A>|<$C>|<$Date?>|<$Time?>|<$IpfTime?>|<$IpfTimeVersion?>|<$>|A B\n\n",
       {"$StopTextChanges"}, {{"SOURCE_DATE_EPOCH", "1709683140"}});  // 2024-03-05 23:59 UTC
   EXPECT_EQ(o.code, 0);
-  EXPECT_EQ(o.file,
-            "bee <$Date?>|<$A>|05/03/24|11:59p|11&colon.59p|050324.2359|blank|A B\n\n");
-  EXPECT_EQ(o.out, "CHANGES\n~~~~~~~\n\t   1 x \"A\"\n\t   1 x \"B\"\n\t   1 x \"C\"\n"
-                   "\t   1 x \"\"\n\n");
+  EXPECT_EQ(o.file, "bee <$Date?>|<$A>|05/03/24|11:59p|11&colon.59p|050324.2359|blank|A B\n\n");
+  EXPECT_EQ(o.out,
+            "CHANGES\n~~~~~~~\n\t   1 x \"A\"\n\t   1 x \"B\"\n\t   1 x \"C\"\n"
+            "\t   1 x \"\"\n\n");
   EXPECT_EQ(o.err, Totals("4", "0", "2"));
 }
 
@@ -115,8 +117,8 @@ TEST(StoppedMode, DefinitionsMadeWhileStoppedServeTheLinesAfter) {
   Texweave tw;
   const Outcome o = tw.Run(kVer,
                            "$StopTextChanges\n<$N>\n$DefineTextChange /N/ /3/\n<$N> <$VER>\n"
-                           "<$Level+>\n<$Level?> <$Date?>\n", {},
-                           {{"SOURCE_DATE_EPOCH", "946684800"}});  // 2000-01-01 00:00 UTC
+                           "<$Level+>\n<$Level?> <$Date?>\n",
+                           {}, {{"SOURCE_DATE_EPOCH", "946684800"}});  // 2000-01-01 00:00 UTC
   EXPECT_EQ(o.file, "<$N>\n3 2.1\n2 01/01/00\n");
 }
 

@@ -21,10 +21,10 @@ std::optional<Outcome> FirstListFailure(Texweave& tw, const std::string& changes
   for (int skip = 0; skip < tries; ++skip) {
     tw.dir().Write("ch", changes);
     tw.dir().Write("in", input);
-    const Outcome o = tw.RunArgs({"ch", "in", "out"},
-                                 {{"LD_PRELOAD", KITTEST_FAULTS},
-                                  {"KITTEST_FAIL_SIZE", std::to_string(size)},
-                                  {"KITTEST_FAIL_SKIP", std::to_string(skip)}});
+    const Outcome o =
+        tw.RunArgs({"ch", "in", "out"}, {{"LD_PRELOAD", KITTEST_FAULTS},
+                                         {"KITTEST_FAIL_SIZE", std::to_string(size)},
+                                         {"KITTEST_FAIL_SKIP", std::to_string(skip)}});
     if (o.code == 249) return o;
   }
   return std::nullopt;
@@ -86,7 +86,8 @@ TEST(Faults, EveryByteValueAndCrlfLineEndsPassThrough) {
 TEST(Faults, AVeryLongLineIsChangedAndWrittenWholeOnce) {
   // Sixteen megabytes of "a" on one line, every one of them changed; under valgrind a
   // megabyte shows the same.
-  const std::size_t length = kittest::UnderValgrind() ? std::size_t{1} << 20 : std::size_t{16} << 20;
+  const std::size_t length =
+      kittest::UnderValgrind() ? std::size_t{1} << 20 : std::size_t{16} << 20;
   Texweave tw;
   const Outcome o = tw.Run(kAtoB, std::string(length, 'a') + "\n");
   EXPECT_EQ(o.code, 0);
@@ -100,7 +101,8 @@ TEST(Faults, ALineTooLongToHoldEndsWith255) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
-  if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind needs more address space than the limit leaves";
+  if (kittest::UnderValgrind())
+    GTEST_SKIP() << "valgrind needs more address space than the limit leaves";
   // A line of 24 MiB on 16 MiB of address space.
   Texweave tw;
   tw.dir().Write("ch", kAtoB);
@@ -126,7 +128,8 @@ TEST(Faults, AHundredThousandDefinitionsAndRepeatedRedefinitions) {
   EXPECT_EQ(o.code, 0);
   ASSERT_TRUE(o.file);
   EXPECT_EQ(*o.file, "y99999 v99999 v0\n");
-  EXPECT_EQ(o.out, "CHANGES\n~~~~~~~\n\t   1 x \"[w0]\"\n\t   1 x \"[w99999]\"\n\t   1 x \"x\"\n\n");
+  EXPECT_EQ(o.out,
+            "CHANGES\n~~~~~~~\n\t   1 x \"[w0]\"\n\t   1 x \"[w99999]\"\n\t   1 x \"x\"\n\n");
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST(LineReader, JoinsLinesAcrossItsOwnBlockBoundary) {
   const std::vector<std::string> lines = Lines(bytes);
   ASSERT_EQ(lines.size(), 2000u);
   for (int i = 0; i < 2000; ++i) {
-    EXPECT_EQ(lines[static_cast<std::size_t>(i)], std::string(99, static_cast<char>('a' + i % 26)) + "\n");
+    EXPECT_EQ(lines[static_cast<std::size_t>(i)],
+              std::string(99, static_cast<char>('a' + i % 26)) + "\n");
   }
 }
 

@@ -33,14 +33,16 @@ Hits ScanAll(const LiteralMatcher& matcher, std::string_view text) {
     roomy.push_back(text.empty() ? 'a' : text[k % text.size()]);
   }
   Hits roomyHits;
-  matcher.ScanWithRoom(std::string_view(roomy).substr(0, text.size()),
-                       [&](std::size_t start, std::uint32_t id) { roomyHits.emplace_back(start, id); });
+  matcher.ScanWithRoom(
+      std::string_view(roomy).substr(0, text.size()),
+      [&](std::size_t start, std::uint32_t id) { roomyHits.emplace_back(start, id); });
   EXPECT_EQ(roomyHits, hits) << "with room behind the text";
   return hits;
 }
 
 // Every start of every live text, by brute force, in the order of starts and then of adding.
-Hits Expected(const std::vector<std::pair<std::string, std::uint32_t>>& texts, std::string_view text) {
+Hits Expected(const std::vector<std::pair<std::string, std::uint32_t>>& texts,
+              std::string_view text) {
   Hits hits;
   for (std::size_t start = 0; start < text.size(); ++start) {
     for (std::size_t length = 1; start + length <= text.size(); ++length) {
@@ -92,11 +94,12 @@ TEST_P(LiteralMatcherTest, FindsEveryOccurrenceOfTextsOfEveryLength) {
   LiteralMatcher matcher;
   // One, two, three (short), four to seven and eight or more bytes: each has its own table.
   const std::vector<std::pair<std::string, std::uint32_t>> texts = {
-      {"a", 1}, {"ab", 2}, {"abc", 3}, {"abcd", 4}, {"bcdefgh", 5}, {"abcdefgh", 6},
-      {"abcdefghij", 7}, {std::string("\0x", 2), 8}, {"\n", 9}, {"hij", 10}};
+      {"a", 1},       {"ab", 2},       {"abc", 3},        {"abcd", 4},
+      {"bcdefgh", 5}, {"abcdefgh", 6}, {"abcdefghij", 7}, {std::string("\0x", 2), 8},
+      {"\n", 9},      {"hij", 10}};
   for (const auto& [text, id] : texts) matcher.Add(text, id);
-  const std::vector<std::string> lines = {"abcdefghij\n", "xxabcdefghijabcd", "a", "ab", "hij",
-                                         std::string("a\0xb\0x", 6), "", "zzzz"};
+  const std::vector<std::string> lines = {"abcdefghij\n", "xxabcdefghijabcd",         "a", "ab",
+                                          "hij",          std::string("a\0xb\0x", 6), "",  "zzzz"};
   for (const std::string& line : lines) {
     EXPECT_EQ(Sorted(ScanAll(matcher, line)), Sorted(Expected(texts, line))) << line;
   }
@@ -147,7 +150,8 @@ TEST_P(LiteralMatcherTest, AgreesWithBruteForceWhileTextsComeAndGo) {
           live.emplace_back(text(shortest, 11), nextId++);
           matcher.Add(live.back().first, live.back().second);
         } else if (action < 6 && !live.empty()) {
-          const std::size_t at = std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(random);
+          const std::size_t at =
+              std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(random);
           matcher.Remove(live[at].first, live[at].second);
           live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
         } else if (action == 6) {
@@ -198,9 +202,13 @@ TEST(LiteralMatcher, ManyTextsOfEachCombinationOfLengthsAgreeWithBruteForce) {
     std::size_t shortest;
     std::size_t longest;
   };
-  const std::vector<std::vector<Lengths>> cases = {
-      {{1, 3}}, {{4, 7}}, {{8, 16}}, {{1, 3}, {4, 7}}, {{1, 3}, {8, 16}}, {{4, 7}, {8, 16}},
-      {{1, 3}, {4, 7}, {8, 16}}};
+  const std::vector<std::vector<Lengths>> cases = {{{1, 3}},
+                                                   {{4, 7}},
+                                                   {{8, 16}},
+                                                   {{1, 3}, {4, 7}},
+                                                   {{1, 3}, {8, 16}},
+                                                   {{4, 7}, {8, 16}},
+                                                   {{1, 3}, {4, 7}, {8, 16}}};
   std::mt19937 random(31);
   const std::string alphabet = std::string("ab\0\n", 4);
   for (const std::vector<Lengths>& lengths : cases) {
@@ -232,14 +240,20 @@ TEST(LiteralMatcher, StartTablesThatGrowKeepFindingEveryText) {
   std::vector<std::pair<std::string, std::uint32_t>> live;
   const auto add = [&](std::uint32_t id) {
     const bool mid = id % 3 == 0;
-    live.emplace_back(RandomText(random, alphabet, id % 10 == 1 ? 2 : mid ? 4 : 8, mid ? 7 : 14), id);
+    live.emplace_back(RandomText(random, alphabet,
+                                 id % 10 == 1 ? 2
+                                 : mid        ? 4
+                                              : 8,
+                                 mid ? 7 : 14),
+                      id);
     matcher.Add(live.back().first, live.back().second);
   };
   // Every occurrence of every live text, found text by text.
   const auto expected = [&](const std::string& line) {
     Hits hits;
     for (const auto& [text, id] : live) {
-      for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
+      for (std::size_t at = line.find(text); at != std::string::npos;
+           at = line.find(text, at + 1)) {
         hits.emplace_back(at, id);
       }
     }

@@ -84,17 +84,17 @@ struct Case {
 
 TEST(RuleSet, AppliesTheRulesInTurn) {
   const Case cases[] = {
-      {{{"a", "b"}, {"b", "c"}}, "a\n", "c\n"},             // a later rule sees the earlier's text
-      {{{"b", "c"}, {"a", "b"}}, "a\n", "b\n"},             // an earlier one does not
-      {{{"aa", "b"}}, "aaaa\n", "bb\n"},                    // no overlaps
+      {{{"a", "b"}, {"b", "c"}}, "a\n", "c\n"},  // a later rule sees the earlier's text
+      {{{"b", "c"}, {"a", "b"}}, "a\n", "b\n"},  // an earlier one does not
+      {{{"aa", "b"}}, "aaaa\n", "bb\n"},         // no overlaps
       {{{"aa", "b"}}, "aaa\n", "ba\n"},
-      {{{"b", "bb"}}, "abc\n", "abbc\n"},                   // inserted text not searched again
-      {{{"ab", ""}, {"ac", "X"}}, "aabc\n", "X\n"},         // a deletion joins two pieces
-      {{{"", "x"}}, "   \t\n", "x\n"},                      // blank-line rule
+      {{{"b", "bb"}}, "abc\n", "abbc\n"},            // inserted text not searched again
+      {{{"ab", ""}, {"ac", "X"}}, "aabc\n", "X\n"},  // a deletion joins two pieces
+      {{{"", "x"}}, "   \t\n", "x\n"},               // blank-line rule
       {{{"", "x"}}, "y\n", "y\n"},
-      {{{"", ""}, {"", "z"}}, "\n", "z\n"},                 // still blank after the first fill
-      {{{"", "x"}, {"", "z"}}, "\n", "x\n"},                // no longer blank after it
-      {{{"x", " "}, {"", "filled"}}, "x\n", "filled\n"},    // made blank by an earlier rule
+      {{{"", ""}, {"", "z"}}, "\n", "z\n"},               // still blank after the first fill
+      {{{"", "x"}, {"", "z"}}, "\n", "x\n"},              // no longer blank after it
+      {{{"x", " "}, {"", "filled"}}, "x\n", "filled\n"},  // made blank by an earlier rule
       {{{std::string("\0", 1), "N"}}, std::string("a\0b\n", 4), "aNb\n"},
       {{{"<$VER>", "2.1"}, {"2.1", "two"}}, "v <$VER>\n", "v two\n"},
       // "c" is formed into "cde" by the text that an earlier change put after it
@@ -266,7 +266,8 @@ TEST(RuleSet, TakesALineRuleByRuleWhereItsChecksWouldCostMore) {
     }
     void FilledBlank(const Rule& rule) override { text += "blank>" + std::string(rule.to) + ";"; }
   };
-  for (const std::size_t rules : {std::size_t{20}, std::size_t{64}, std::size_t{65}, std::size_t{130}}) {
+  for (const std::size_t rules :
+       {std::size_t{20}, std::size_t{64}, std::size_t{65}, std::size_t{130}}) {
     std::vector<Pair> pairs;
     for (std::size_t i = 0; i < rules; ++i) {
       const std::string mark = "<" + std::to_string(i) + ">";
@@ -305,7 +306,8 @@ TEST(RuleSet, TakesALineRuleByRuleWhereItsChecksWouldCostMore) {
 // in-line definitions do, against the plain loop over the list as it stands at each line.
 TEST(RuleSet, FollowsAListThatChangesBetweenLines) {
   RandomTexts random(77);
-  for (const std::size_t limit : {LiteralMatcher::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
+  for (const std::size_t limit :
+       {LiteralMatcher::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
     struct Live {
       Pair pair;
       RuleSet::Handle handle;
@@ -320,7 +322,8 @@ TEST(RuleSet, FollowsAListThatChangesBetweenLines) {
       if (action < 4 && live.size() < 40) {
         texts.push_back({random.Text(3, true), random.Text(4)});
         const std::size_t counter = texts.size();
-        const RuleSet::Handle handle = set.Append({texts.back().from, texts.back().to, &counts[counter]});
+        const RuleSet::Handle handle =
+            set.Append({texts.back().from, texts.back().to, &counts[counter]});
         live.push_back({texts.back(), handle, counter});
       } else if (action < 6 && !live.empty()) {
         const std::size_t at = random.Uniform(0, live.size() - 1);

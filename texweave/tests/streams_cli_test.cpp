@@ -61,8 +61,7 @@ TEST(StandardOutput, AWritePastTheFileSizeLimitEndsWith248) {
     std::size_t fileSize;
   } cases[] = {
       {"output file", 1000, false, "ERROR: Write error on the output file \"out\"\a\a\n\n", 4096},
-      {"standard output", 100, true, Totals("300", "100", "100") + kStdoutError,
-       100 * line.size()},
+      {"standard output", 100, true, Totals("300", "100", "100") + kStdoutError, 100 * line.size()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,13 +147,19 @@ TEST(StandardDescriptors, ANameForAClosedOneCannotBeOpened) {
     int code;
     std::string err;
   } cases[] = {
-      {0, {"/dev/stdin", "in", "out"}, 253,
+      {0,
+       {"/dev/stdin", "in", "out"},
+       253,
        "ERROR: Can't open the definition file \"/dev/stdin\"\a\n"},
       {0, {"ch", "/dev/fd/0", "out"}, 254, "ERROR: Can open the input file \"/dev/fd/0\"\a\a\n\n"},
       {0, {"ch", "link", "out"}, 254, "ERROR: Can open the input file \"link\"\a\a\n\n"},
-      {1, {"ch", "in", "/dev/stdout"}, 254,
+      {1,
+       {"ch", "in", "/dev/stdout"},
+       254,
        "ERROR: Can open the output file \"/dev/stdout\"\a\a\n\n"},
-      {1, {"ch", "in", "/proc/thread-self/fd/1"}, 254,
+      {1,
+       {"ch", "in", "/proc/thread-self/fd/1"},
+       254,
        "ERROR: Can open the output file \"/proc/thread-self/fd/1\"\a\a\n\n"},
       {2, {"ch", "in", "/proc/self/fd/2"}, 254, "(no banner) "},
   };

@@ -50,8 +50,8 @@ TEST(CommandLine, TooFewArgumentsOrAnUnknownOptionPrintTheUsage) {
 
 TEST(CommandLine, OptionsMayRepeatInAnyOrder) {
   Texweave tw;
-  const Outcome o = tw.Run(kAtoB, "a\n\n<$a>\n",
-                           {"$RemoveBlankLines", "$StopTextChanges", "$RemoveBlankLines"});
+  const Outcome o =
+      tw.Run(kAtoB, "a\n\n<$a>\n", {"$RemoveBlankLines", "$StopTextChanges", "$RemoveBlankLines"});
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.file, "a\nb\n");  // stopped: only the reference is filled in
   EXPECT_EQ(o.err, Totals("1", "0", "3"));
@@ -68,7 +68,8 @@ TEST(LineLoop, StripsTrailingWhiteSpaceAndEndsEveryLineWithOneNewline) {
 
 TEST(LineLoop, BlankLineRemovalDropsLinesThatAreWhiteSpaceOnly) {
   Texweave tw;
-  const Outcome o = tw.Run("$DefineTextChange /x/ / /\n", "a\n\n \t\nx\nb\n", {"$RemoveBlankLines"});
+  const Outcome o =
+      tw.Run("$DefineTextChange /x/ / /\n", "a\n\n \t\nx\nb\n", {"$RemoveBlankLines"});
   EXPECT_EQ(o.file, "a\nb\n");  // "x" became blank through a change and is dropped too
 }
 
@@ -78,7 +79,8 @@ TEST(LineLoop, ChangesAndWritesEveryLineWholeWhateverItsLength) {
   const std::string c1000(1000, 'c');
   // "qr" across where a read of 1000 characters would have cut the first line.
   const std::string z1500 = std::string(999, 'z') + "qr" + std::string(499, 'z');
-  const Outcome o = tw.Run("$DefineTextChange /qr/ /QR/\n", z1500 + "\n" + c1000 + "\n" + a999 + "\n");
+  const Outcome o =
+      tw.Run("$DefineTextChange /qr/ /QR/\n", z1500 + "\n" + c1000 + "\n" + a999 + "\n");
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.file, std::string(999, 'z') + "QR" + std::string(499, 'z') + "\n" + c1000 + "\n" +
                         a999 + "\n");
@@ -95,7 +97,8 @@ TEST(LineLoop, ChangesAMegabyteLineWholeAcrossEveryEdge) {
     line.replace(at, 2, "XY");
     ++marks;
   }
-  for (std::size_t block = std::size_t{1} << 17; block < line.size(); block += std::size_t{1} << 17) {
+  for (std::size_t block = std::size_t{1} << 17; block < line.size();
+       block += std::size_t{1} << 17) {
     line.replace(block - 1, 2, "XY");
     ++marks;
   }
@@ -162,7 +165,8 @@ TEST(ChangeApplication, EachEntrySeesTheLineAsTheEntriesBeforeLeftIt) {
 
 TEST(ChangeApplication, ABlankLineEntryFillsBlankLinesWithoutCounting) {
   Texweave tw;
-  const Outcome o = tw.Run("$DefineTextChange // /x/\n" + kAtoB, "\n   \na\n", {"$RemoveBlankLines"});
+  const Outcome o =
+      tw.Run("$DefineTextChange // /x/\n" + kAtoB, "\n   \na\n", {"$RemoveBlankLines"});
   EXPECT_EQ(o.file, "x\nx\nb\n");
   EXPECT_EQ(o.out, "CHANGES\n~~~~~~~\n\t   1 x \"a\"\n\n");
 }
@@ -181,12 +185,14 @@ TEST(ChangeApplication, RunningOutOfMemoryEndsTheRunWithCode255) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
-  if (kittest::UnderValgrind()) GTEST_SKIP() << "valgrind needs more address space than the limit leaves";
+  if (kittest::UnderValgrind())
+    GTEST_SKIP() << "valgrind needs more address space than the limit leaves";
   // Each "a" becomes 900 "b", each "b" 900 "c": 999 characters would grow to 809 million.
   const std::string b900(900, 'b');
   const std::string c900(900, 'c');
   Texweave tw;
-  tw.dir().Write("ch", "$DefineTextChange /a/ /" + b900 + "/\n$DefineTextChange /b/ /" + c900 + "/\n");
+  tw.dir().Write("ch",
+                 "$DefineTextChange /a/ /" + b900 + "/\n$DefineTextChange /b/ /" + c900 + "/\n");
   tw.dir().Write("in", "ok\n" + std::string(999, 'a') + "\n");
   const Outcome o = tw.RunWithAddressLimit(256u << 20);
   EXPECT_EQ(o.code, 255);
@@ -196,12 +202,15 @@ TEST(ChangeApplication, RunningOutOfMemoryEndsTheRunWithCode255) {
 
 TEST(DebugTrace, ShowsEverySourceLineAndEveryChange) {
   Texweave tw;
-  const Outcome o = tw.Run("$DefineTextChange // /filled/\n" + kAtoB + "$DefineTextChange /q/ /r/\n",
-                           "  xa a\n\n<$Level+>\nnone\n", {}, {{"TEXWEAVE_DEBUG", ""}});
+  const Outcome o =
+      tw.Run("$DefineTextChange // /filled/\n" + kAtoB + "$DefineTextChange /q/ /r/\n",
+             "  xa a\n\n<$Level+>\nnone\n", {}, {{"TEXWEAVE_DEBUG", ""}});
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.out,
             "SOURCE  >  xa a\n"
-            "    FROM=\xAE" "a\xAF TO=\xAE" "b\xAF\n"
+            "    FROM=\xAE"
+            "a\xAF TO=\xAE"
+            "b\xAF\n"
             "AFTER   >  xb b\n\n"
             "SOURCE  >\n"
             "BLANK -->filled\n"
@@ -214,10 +223,15 @@ TEST(DebugTrace, TracesALongLineOnce) {
   Texweave tw;
   const Outcome o = tw.Run(kAtoB, line + "\n", {}, {{"TEXWEAVE_DEBUG", ""}});
   EXPECT_EQ(o.code, 0);
-  EXPECT_EQ(o.out, "SOURCE  >" + line + "\n"
-                   "    FROM=\xAE" "a\xAF TO=\xAE" "b\xAF\n"
-                   "AFTER   >" + std::string(1500, 'x') + "b\n\n"
-                   "CHANGES\n~~~~~~~\n\t   1 x \"a\"\n\n");
+  EXPECT_EQ(o.out, "SOURCE  >" + line +
+                       "\n"
+                       "    FROM=\xAE"
+                       "a\xAF TO=\xAE"
+                       "b\xAF\n"
+                       "AFTER   >" +
+                       std::string(1500, 'x') +
+                       "b\n\n"
+                       "CHANGES\n~~~~~~~\n\t   1 x \"a\"\n\n");
   EXPECT_EQ(o.err, Totals("1", "1", "1"));
 }
 
@@ -284,7 +298,8 @@ TEST(Files, TheInputIsReadWholeHoweverItsSizeIsKnown) {
   const std::string longest(70000, 'y');  // twice: across the two variables
   const std::string first = "\n" + lines + std::string(9000, 'x') + " a\n" + longest;
   const std::string second = longest + " a\n" + lines + "end a";
-  const std::string input = "A=" + first + std::string(1, '\0') + "B=" + second + std::string(1, '\0');
+  const std::string input =
+      "A=" + first + std::string(1, '\0') + "B=" + second + std::string(1, '\0');
   std::string expected;
   for (const char c : input) expected += c == 'a' ? std::string("<a>") : std::string(1, c);
   expected += "\n";

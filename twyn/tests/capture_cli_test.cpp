@@ -50,8 +50,8 @@ TEST(TwynCapture, BothStreamsArriveAsOneInWriteOrderAndStdoutStaysUntouched) {
   const auto& dir = twyn.dir();
   kittest::Run run;
   run.stdoutPath = dir / "stdout";
-  const auto result = twyn.Run(
-      {"log", "printf 1; printf 2 >&2; echo 3; echo 4 >&2; printf 'no newline'"}, run);
+  const auto result =
+      twyn.Run({"log", "printf 1; printf 2 >&2; echo 3; echo 4 >&2; printf 'no newline'"}, run);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(ReadFile(dir / "log"), "123\n4\nno newline");
   EXPECT_EQ(result.err, "123\n4\nno newline");

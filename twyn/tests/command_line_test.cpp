@@ -64,8 +64,8 @@ TEST(ParseCommandLine, TakesExactlyTheFileArgumentAndOneCommandLine) {
   EXPECT_TRUE(commandLine.output.deleteOnSuccess);
   EXPECT_EQ(commandLine.command, "make -C lib  all");
 
-  for (const auto& words : std::vector<std::vector<std::string>>{
-           {}, {"log"}, {"log", "dir", "*.*"}}) {
+  for (const auto& words :
+       std::vector<std::vector<std::string>>{{}, {"log"}, {"log", "dir", "*.*"}}) {
     twyn::CommandLine untouched;
     EXPECT_EQ(Parse(words, untouched), twyn::kExitUsage) << words.size();
     EXPECT_EQ(untouched.output.name, "");

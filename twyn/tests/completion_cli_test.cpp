@@ -56,13 +56,12 @@ TEST(TwynCompletion, DeletionRules) {
     const char* file;                   // the file that the run writes
     std::optional<std::string> before;  // its content before the run
     const char* command;
-    std::optional<std::string> after;   // nullopt: no file remains
+    std::optional<std::string> after;  // nullopt: no file remains
   } cases[] = {
       {"write mode, nothing written", "log", "log", std::nullopt, "exit 0", std::nullopt},
       {"write mode, nothing written, file was there", "log", "log", earlier, "exit 2",
        std::nullopt},
-      {"append mode, nothing written, file was there", "+log", "log", earlier, "exit 0",
-       earlier},
+      {"append mode, nothing written, file was there", "+log", "log", earlier, "exit 0", earlier},
       {"append mode, nothing written, no file before", "+log", "log", std::nullopt, "exit 0",
        std::nullopt},
       {"# with return code 0", "#log", "log", std::nullopt, "echo out", std::nullopt},
@@ -80,7 +79,7 @@ TEST(TwynCompletion, DeletionRules) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const kittest::ProgramRunner twyn(TWYN_PATH);
-  const auto& dir = twyn.dir();
+    const auto& dir = twyn.dir();
     if (c.before) dir.Write(c.file, *c.before);
     const auto result = twyn.Run({c.arg, c.command});
     EXPECT_EQ(result.err.find("TWYN.EXE"), std::string::npos) << result.err;
@@ -109,15 +108,12 @@ TEST(TwynCompletion, ALogTakenAwayByTheCommandIsReportedWhenItIsToBeDeleted) {
   } cases[] = {
       {"# and 0, removed", "#log", false, "echo hi; rm log", 0, "hi\n" + gone, 0},
       {"nothing captured, removed", "log", true, "rm log; exit 3", 3, gone, 0},
-      {"#+ on its own new file, removed", "#+log", false, "echo hi; rm log", 0, "hi\n" + gone,
-       0},
+      {"#+ on its own new file, removed", "#+log", false, "echo hi; rm log", 0, "hi\n" + gone, 0},
       {"+ on its own new file, nothing captured, removed", "+log", false, "rm log", 0, gone, 0},
-      {"#+ on an old file, removed: only cut back", "#+log", true, "echo hi; rm log", 0, "hi\n",
+      {"#+ on an old file, removed: only cut back", "#+log", true, "echo hi; rm log", 0, "hi\n", 0},
+      {"# and 3, removed: not to be deleted", "#log", false, "echo hi; rm log; exit 3", 3, "hi\n",
        0},
-      {"# and 3, removed: not to be deleted", "#log", false, "echo hi; rm log; exit 3", 3,
-       "hi\n", 0},
-      {"replaced by a directory", "#log", false, "echo hi; rm log; mkdir log", 0, "hi\n",
-       S_IFDIR},
+      {"replaced by a directory", "#log", false, "echo hi; rm log; mkdir log", 0, "hi\n", S_IFDIR},
       {"replaced by a symbolic link", "log", false, "rm log; ln -s elsewhere log", 0, "", S_IFLNK},
       {"replaced by a FIFO", "#+log", false, "echo hi; rm log; mkfifo log", 0, "hi\n", S_IFIFO},
       {"replaced by another file", "log", false, "rm log; : >log", 0, "", S_IFREG},
@@ -175,9 +171,9 @@ TEST(TwynCompletion, InterruptEndsTheCommandButNotTwyn) {
   const auto& dir = twyn.dir();
   // The command interrupts twyn, which ignores it while the command runs, then itself, which
   // gets the default action back.
-  const auto result =
-      twyn.Run({"log", "kill -INT $PPID; kill -QUIT $PPID; echo before; kill -INT $$; "
-                           "echo after"});
+  const auto result = twyn.Run({"log",
+                                "kill -INT $PPID; kill -QUIT $PPID; echo before; kill -INT $$; "
+                                "echo after"});
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exitCode, 99);
   EXPECT_EQ(ReadFile(dir / "log"), "before\n");

@@ -58,7 +58,6 @@ TEST(DecideCleanup, DeletesAnEmptyCaptureOrASucceededLogButKeepsEarlierContent) 
   }
 }
 
-
 // Carrying the rules out on a log opened as the reader opens it, with another run played by
 // a second open of the same file in this process (flock locks belong to each open).
 namespace cleanup {

@@ -18,7 +18,8 @@ struct FaultCase {
   const char* messages;  // before the deletion message
 };
 
-const char kDeleteMessage[] = "TWYN.EXE: Could not delete \"log\", reason = No such file or directory.\n";
+const char kDeleteMessage[] =
+    "TWYN.EXE: Could not delete \"log\", reason = No such file or directory.\n";
 
 TEST(TwynFaults, CaptureOrReaderFailuresLeaveTheCommandRunningUncaptured) {
   if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";

@@ -92,9 +92,10 @@ TEST(TwynLogFile, AFifoWithAReaderIsALog) {
   // not wait) while twyn runs, and reads what came through afterwards. "#" and return code 0
   // leave the FIFO; once its reader is gone, it cannot be opened (and with nothing captured
   // it still stays).
-  const auto result = shell.Run(
-      {"-c", "exec 3<>ff 4<ff 3>&-; \"$TWYN\" '#ff' 'echo through; printf it'; echo $?; "
-             "cat <&4 >got; exec 4<&-; \"$TWYN\" ff true 2>&1"});
+  const auto result =
+      shell.Run({"-c",
+                 "exec 3<>ff 4<ff 3>&-; \"$TWYN\" '#ff' 'echo through; printf it'; echo $?; "
+                 "cat <&4 >got; exec 4<&-; \"$TWYN\" ff true 2>&1"});
   EXPECT_EQ(result.out,
             "0\nTWYN.EXE: Could not open \"ff\", reason = No such device or address.\n");
   EXPECT_EQ(result.err, "through\nit");
@@ -112,9 +113,9 @@ TEST(TwynLogFile, ANameForTwynsOwnOutputIsTheCallersNotThePipe) {
     const char* out;  // what reaches twyn's standard output
     const char* err;  // and its standard error: the screen copy, after the log's copy
   } cases[] = {
-      {"/dev/stdout", "hi\n", "hi\n"},       {"/dev/fd/1", "hi\n", "hi\n"},
-      {"/proc/self/fd/1", "hi\n", "hi\n"},   {"/dev/stderr", "", "hi\nhi\n"},
-      {"/dev/fd/2", "", "hi\nhi\n"},         {"/proc/self/fd/2", "", "hi\nhi\n"},
+      {"/dev/stdout", "hi\n", "hi\n"},     {"/dev/fd/1", "hi\n", "hi\n"},
+      {"/proc/self/fd/1", "hi\n", "hi\n"}, {"/dev/stderr", "", "hi\nhi\n"},
+      {"/dev/fd/2", "", "hi\nhi\n"},       {"/proc/self/fd/2", "", "hi\nhi\n"},
       {"+/dev/stdout", "hi\n", "hi\n"},
   };
   for (const bool delayed : {false, true}) {
@@ -182,7 +183,7 @@ TEST(TwynLogFile, ParallelAppendsKeepEachOthersOutput) {
   const struct {
     const char* name;
     bool existed;
-    const char* first;   // the arguments before the command of each run
+    const char* first;  // the arguments before the command of each run
     const char* second;
     int firstCode;
     int secondCode;
@@ -204,12 +205,11 @@ TEST(TwynLogFile, ParallelAppendsKeepEachOthersOutput) {
              ".runs ]; do sleep 0.01; done; for i in 1 2 3 4 5 6; do echo " + run +
              "$i; sleep 0.05; done; exit " + std::to_string(code) + "' 2>/dev/null & ";
     };
-    const std::string script = "\"$TWYN\" " + std::string(c.first) + command("a", "b", c.firstCode) +
-                               "a=$!\n\"$TWYN\" " + c.second + command("b", "a", c.secondCode) +
-                               "b=$!\nwait $a; echo $?; wait $b; echo $?";
+    const std::string script =
+        "\"$TWYN\" " + std::string(c.first) + command("a", "b", c.firstCode) + "a=$!\n\"$TWYN\" " +
+        c.second + command("b", "a", c.secondCode) + "b=$!\nwait $a; echo $?; wait $b; echo $?";
     const auto result = shell.Run({"-c", script});
-    EXPECT_EQ(result.out, std::to_string(c.firstCode) + "\n" + std::to_string(c.secondCode) +
-                              "\n");
+    EXPECT_EQ(result.out, std::to_string(c.firstCode) + "\n" + std::to_string(c.secondCode) + "\n");
     std::string log = ReadFile(shell.dir() / "shared.log");
     if (c.existed) {
       ASSERT_EQ(log.substr(0, earlier.size()), earlier);
@@ -235,11 +235,12 @@ TEST(TwynLogFile, ALockHeldByAnotherProgramDoesNotHoldTheOutputBack) {
   const int locked = open((shell.dir() / "b.log").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(locked, 0);
   ASSERT_EQ(flock(locked, LOCK_EX), 0);
-  const auto result = shell.Run(
-      {"-c", "\"$TWYN\" +b.log 'echo step; while ! [ -e go ]; do sleep 0.01; done; echo done' "
-             "2>screen & t=$!\n"
-             "while ! grep -q step screen; do sleep 0.01; done\n"
-             "grep step b.log; : >go; wait $t; echo $?"});
+  const auto result =
+      shell.Run({"-c",
+                 "\"$TWYN\" +b.log 'echo step; while ! [ -e go ]; do sleep 0.01; done; echo done' "
+                 "2>screen & t=$!\n"
+                 "while ! grep -q step screen; do sleep 0.01; done\n"
+                 "grep step b.log; : >go; wait $t; echo $?"});
   close(locked);
   EXPECT_EQ(result.out, "step\n0\n");
   EXPECT_EQ(ReadFile(shell.dir() / "screen"), "step\ndone\n");

@@ -15,8 +15,10 @@ using kittest::ReadFile;
 // file "screen", and waits until the log shows that the command has begun.
 kittest::Result RunScript(const kittest::ProgramRunner& shell, const std::string& twynArgs,
                           const std::string& then) {
-  return shell.Run({"-c", "\"$TWYN\" " + twynArgs + " 2>screen & t=$!\n"
-                          "while ! [ -s log ]; do sleep 0.01; done\n" + then});
+  return shell.Run({"-c", "\"$TWYN\" " + twynArgs +
+                              " 2>screen & t=$!\n"
+                              "while ! [ -s log ]; do sleep 0.01; done\n" +
+                              then});
 }
 
 TEST(TwynSignals, TermAndHupArePassedOnAndTwynFinishesAsUsual) {
@@ -35,10 +37,10 @@ TEST(TwynSignals, TermAndHupArePassedOnAndTwynFinishesAsUsual) {
 
 TEST(TwynSignals, ACommandThatCatchesTermEndsInItsOwnWayAndTwynKeepsItsCode) {
   const kittest::ProgramRunner shell("/bin/sh", {{"TWYN", TWYN_PATH}});
-  const auto result = RunScript(
-      shell, "'#log' 'trap \"echo cleaned up; exit 5\" TERM; echo before; "
-             "i=0; while [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done'",
-      "kill -TERM $t; wait $t; echo $?");
+  const auto result = RunScript(shell,
+                                "'#log' 'trap \"echo cleaned up; exit 5\" TERM; echo before; "
+                                "i=0; while [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done'",
+                                "kill -TERM $t; wait $t; echo $?");
   EXPECT_EQ(result.out, "5\n");
   EXPECT_EQ(ReadFile(shell.dir() / "log"), "before\ncleaned up\n");  // kept: it failed
 }
@@ -46,11 +48,12 @@ TEST(TwynSignals, ACommandThatCatchesTermEndsInItsOwnWayAndTwynKeepsItsCode) {
 TEST(TwynSignals, AfterSigkillTheLogHoldsEverythingThatWasShown) {
   const kittest::ProgramRunner shell("/bin/sh", {{"TWYN", TWYN_PATH}});
   // Much output, then the command waits; twyn is killed once the screen shows the last line.
-  const auto result = RunScript(
-      shell, "log 'echo $$ >shell; i=0; while [ $i -lt 2000 ]; do echo line $i; i=$((i+1)); "
-             "done; printf \"no newline\"; exec sleep 30'",
-      "while ! grep -q 'no newline' screen; do sleep 0.01; done\n"
-      "kill -KILL $t; wait $t; echo $?; kill $(cat shell)");
+  const auto result =
+      RunScript(shell,
+                "log 'echo $$ >shell; i=0; while [ $i -lt 2000 ]; do echo line $i; i=$((i+1)); "
+                "done; printf \"no newline\"; exec sleep 30'",
+                "while ! grep -q 'no newline' screen; do sleep 0.01; done\n"
+                "kill -KILL $t; wait $t; echo $?; kill $(cat shell)");
   EXPECT_EQ(result.out, "137\n");
   const std::string screen = ReadFile(shell.dir() / "screen");
   const std::string log = ReadFile(shell.dir() / "log");

@@ -132,9 +132,8 @@ TEST(TwynStandardDescriptors, ANameForAClosedStandardDescriptorIsNoLog) {
     int closed;
     const char* name;
   } cases[] = {
-      {0, "/dev/stdin"},  {0, "/proc/self/fd/0"}, {0, "link0"},
-      {1, "/dev/stdout"}, {1, "/dev/fd/1"},       {1, "link1"},
-      {2, "/dev/stderr"}, {2, "/proc/self/fd/2"},
+      {0, "/dev/stdin"}, {0, "/proc/self/fd/0"}, {0, "link0"},       {1, "/dev/stdout"},
+      {1, "/dev/fd/1"},  {1, "link1"},           {2, "/dev/stderr"}, {2, "/proc/self/fd/2"},
   };
   for (const auto& c : cases) {
     const std::string name = c.name;
@@ -179,10 +178,10 @@ TEST(TwynStandardDescriptors, ADescriptorLimitIsReportedAtTheStepThatRunsOut) {
     const auto result = twyn.Run({"log", "echo straight; exit 3"}, run);
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.out, "straight\n");
-    EXPECT_EQ(result.err,
-              c.message + "TWYN.EXE: Can't capture stdout & stderr.\n"
-                          "TWYN.EXE: Could not delete \"log\", reason = No such file or "
-                          "directory.\n");
+    EXPECT_EQ(result.err, c.message +
+                              "TWYN.EXE: Can't capture stdout & stderr.\n"
+                              "TWYN.EXE: Could not delete \"log\", reason = No such file or "
+                              "directory.\n");
     EXPECT_FALSE(FileExists(twyn.dir() / "log"));
   }
 }

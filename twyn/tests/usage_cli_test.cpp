@@ -8,7 +8,6 @@
 
 namespace {
 
-
 std::string Report(const std::string& reason) {
   return "[]------------------------------------------------------------[]\n"
          "| TWYN.EXE Version 99.238                                      |\n"
@@ -16,7 +15,9 @@ std::string Report(const std::string& reason) {
          "\n"
          "SYNTAX ERROR\n"
          "~~~~~~~~~~~~\n"
-         "\a\a\t" + reason + ".\n"
+         "\a\a\t" +
+         reason +
+         ".\n"
          "\n"
          "CORRECT SYNTAX\n"
          "~~~~~~~~~~~~~~~\n"
@@ -49,7 +50,7 @@ TEST(TwynUsage, WrongArgumentCountGivesTheReportAndDoesNothingElse) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.size());
     const kittest::ProgramRunner twyn(TWYN_PATH);
-  const auto& dir = twyn.dir();
+    const auto& dir = twyn.dir();
     const auto result = twyn.Run(c.args);
     EXPECT_EQ(result.exitCode, 255);
     EXPECT_EQ(result.err, Report(c.reason));

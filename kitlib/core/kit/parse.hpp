@@ -96,12 +96,11 @@ void TrimInPlace(const ParseSets& sets, char* text, const char* commentMarker);
 // failure token[0] is NUL, `length` is 0 and `pos` does not move.
 // REQUIRES: token.size() >= 1.
 Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
-                       std::span<char> token, std::size_t& length);
+                std::span<char> token, std::size_t& length);
 
 // The same into a string: the token can never be too long for it. (Built into programs
 // only: the shared library has no string forms.)
-Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos,
-                       std::string& token);
+Token NextToken(const ParseSets& sets, std::string_view line, std::size_t& pos, std::string& token);
 
 // The forms over a NUL-terminated text are in kit/token_reader.hpp.
 
