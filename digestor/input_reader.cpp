@@ -2,9 +2,6 @@
 #include "input_reader.hpp"
 
 #include <cstring>
-#include <utility>
-
-#include "tool/block_size.hpp"
 
 namespace digestor {
 namespace {
@@ -13,33 +10,16 @@ bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
-InputReader::InputReader(std::FILE* file)
-    : file_(file),
-      size_(tool::BlockSizeFor(file, kLeastBlock, kBlockSize)),
-      // Not cleared: a block is read before its bytes are looked at.
-      block_(std::make_unique_for_overwrite<char[]>(size_ + 1)) {
+InputReader::InputReader(std::FILE* file) : file_(file), block_(file, kLeastBlock, kBlockSize, 1) {
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the block is the buffer; stdio need not add one
 }
 
 bool InputReader::Refill() {
   if (atEnd_) return false;
   const std::size_t kept = end_ - begin_;
-  if (filled_ && size_ < kBlockSize) {
-    // The file holds more than its size told, or than it held when it was opened.
-    const std::size_t size = tool::GrownBlockSize(size_, kBlockSize);
-    auto grown = std::make_unique_for_overwrite<char[]>(size + 1);
-    if (kept != 0) std::memcpy(grown.get(), block_.get() + begin_, kept);
-    block_ = std::move(grown);
-    size_ = size;
-  } else if (kept != 0 && begin_ != 0) {
-    std::memmove(block_.get(), block_.get() + begin_, kept);
-  }
+  const std::size_t got = block_.Refill(begin_, kept);
   begin_ = 0;
-  end_ = kept;
-  const std::size_t room = size_ - end_;
-  const std::size_t got = std::fread(block_.get() + end_, 1, room, file_);
-  filled_ = got == room;
-  end_ += got;
+  end_ = kept + got;
   if (got != 0) return true;
   atEnd_ = true;
   failed_ = std::ferror(file_) != 0;
@@ -50,10 +30,10 @@ bool InputReader::Next(InputLine& line) {
   for (;;) {
     const std::size_t available = end_ - begin_;
     const std::size_t look = available < kKeep + 1 ? available : kKeep + 1;
-    char* const start = block_.get() + begin_;
+    char* const start = block_.Data() + begin_;
     if (void* newline = std::memchr(start, '\n', look)) {
       *static_cast<char*>(newline) = '\0';
-      begin_ = static_cast<std::size_t>(static_cast<char*>(newline) - block_.get()) + 1;
+      begin_ = static_cast<std::size_t>(static_cast<char*>(newline) - block_.Data()) + 1;
       line.text = start;
       line.beyond = '\0';
       return true;
@@ -62,8 +42,8 @@ bool InputReader::Next(InputLine& line) {
     if (!Refill()) {
       // The last line of a file that does not end with a line end; nothing after a failure.
       if (failed_ || begin_ == end_) return false;
-      line.text = block_.get() + begin_;
-      block_[end_] = '\0';  // the byte behind the block
+      line.text = block_.Data() + begin_;
+      block_.Data()[end_] = '\0';  // the byte behind the block
       line.beyond = '\0';
       begin_ = end_;
       return true;
@@ -82,8 +62,8 @@ bool InputReader::NextLong(InputLine& line) {
   bool pending = false;  // the character behind the kept part may be this ";"
   char beyond = '\0';
   for (;;) {
-    char* at = block_.get() + begin_;
-    char* const stop = block_.get() + end_;
+    char* at = block_.Data() + begin_;
+    char* const stop = block_.Data() + end_;
     bool ended = false;
     while (at < stop) {
       if (done) {  // only the line end matters now
@@ -123,7 +103,7 @@ bool InputReader::NextLong(InputLine& line) {
       previous = c;
       ++index;
     }
-    begin_ = static_cast<std::size_t>(at - block_.get());
+    begin_ = static_cast<std::size_t>(at - block_.Data());
     if (ended) break;
     if (!Refill()) {
       if (failed_) return false;

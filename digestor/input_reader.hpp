@@ -7,9 +7,9 @@
 // to the line end.
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 
 #include "limits.hpp"
+#include "tool/block_size.hpp"
 
 namespace digestor {
 
@@ -50,9 +50,7 @@ class InputReader {
   static constexpr std::size_t kLeastBlock = kKeep + 1;
 
   std::FILE* file_;
-  std::size_t size_;               // the block there is
-  std::unique_ptr<char[]> block_;  // size_ bytes and a NUL behind them
-  bool filled_ = false;            // the last read filled all the room it was given
+  tool::ReadBlock block_;  // with a byte behind it for a NUL
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "block_copy.hpp"
+#include "tool/block_size.hpp"
 
 namespace texweave {
 
@@ -33,7 +33,7 @@ class LineReader {
   // file that does not end with a newline comes without one.
   bool Next(std::string_view& line) {
     // The common case: a whole line in the block.
-    const char* const start = buffer_.get() + begin_;
+    const char* const start = block_.Data() + begin_;
     if (const void* const newline = std::memchr(start, '\n', end_ - begin_)) {
       const auto length = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
       line = std::string_view(start, length);
@@ -55,10 +55,8 @@ class LineReader {
   bool Refill();
 
   std::FILE* file_;
-  std::size_t blockSize_;           // the largest block
-  std::size_t size_;                // the block there is
-  std::unique_ptr<char[]> buffer_;  // the block and kCopyBlock bytes of room behind it
-  bool filled_ = false;             // the last read filled all the room it was given
+  std::size_t blockSize_;  // the largest block
+  tool::ReadBlock block_;  // with kCopyBlock bytes of room behind it
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::string long_;  // a line longer than the block, and kCopyBlock bytes of room behind it

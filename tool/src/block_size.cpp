@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+#include <utility>
+
 namespace tool {
 
 std::size_t BlockSizeFor(std::FILE* file, std::size_t least, std::size_t most) {
@@ -15,6 +18,30 @@ std::size_t BlockSizeFor(std::FILE* file, std::size_t least, std::size_t most) {
   if (size >= most) return most;
   const std::size_t block = static_cast<std::size_t>(size) + 1;
   return block < least ? least : block;
+}
+
+ReadBlock::ReadBlock(std::FILE* file, std::size_t least, std::size_t most, std::size_t room)
+    : file_(file),
+      most_(most),
+      room_(room),
+      size_(BlockSizeFor(file, least, most)),
+      buffer_(std::make_unique_for_overwrite<char[]>(size_ + room)) {}
+
+std::size_t ReadBlock::Refill(std::size_t begin, std::size_t kept) {
+  if (filled_ && size_ < most_) {
+    // The file holds more than its size told, or than it held when it was opened.
+    const std::size_t size = GrownBlockSize(size_, most_);
+    auto grown = std::make_unique_for_overwrite<char[]>(size + room_);
+    if (kept != 0) std::memcpy(grown.get(), buffer_.get() + begin, kept);
+    buffer_ = std::move(grown);
+    size_ = size;
+  } else if (kept != 0 && begin != 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin, kept);
+  }
+  const std::size_t space = size_ - kept;
+  const std::size_t got = std::fread(buffer_.get() + kept, 1, space, file_);
+  filled_ = got == space;
+  return got;
 }
 
 }  // namespace tool

@@ -6,6 +6,7 @@
 // terminal, a device), gets the largest block.
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 
 namespace tool {
 
@@ -21,5 +22,27 @@ std::size_t BlockSizeFor(std::FILE* file, std::size_t least, std::size_t most);
 inline std::size_t GrownBlockSize(std::size_t size, std::size_t most) {
   return size >= most / 2 ? most : 2 * size;
 }
+
+// The block a file is read into: first as large as BlockSizeFor tells, then grown up to
+// `most` whenever a read fills it. `room` bytes behind the block are the reader's, for looks
+// past its data. Not cleared: a block is read before its bytes are looked at.
+class ReadBlock {
+ public:
+  ReadBlock(std::FILE* file, std::size_t least, std::size_t most, std::size_t room);
+
+  char* Data() const { return buffer_.get(); }
+  // Moves the `kept` bytes at `begin` to the front, into a larger block when the last read
+  // filled this one, and reads what fits behind them; the bytes read, 0 at the end of the
+  // file or on a read error.
+  std::size_t Refill(std::size_t begin, std::size_t kept);
+
+ private:
+  std::FILE* file_;
+  std::size_t most_;
+  std::size_t room_;
+  std::size_t size_;  // the block there is
+  std::unique_ptr<char[]> buffer_;
+  bool filled_ = false;  // the last read filled all the space it was given
+};
 
 }  // namespace tool
