@@ -18,6 +18,17 @@ void StartTables::SetHashed(Hashed& table, const unsigned char* p, int hashBits,
   ++table.texts;
 }
 
+void StartTables::SetFirstPair(Bits& bits, std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  if (text.size() == 1) {
+    for (unsigned second = 0; second < 256; ++second) {
+      SetPair(bits, Pair(p[0], static_cast<unsigned char>(second)));
+    }
+  } else {
+    SetPair(bits, Pair(p[0], p[1]));
+  }
+}
+
 void StartTables::Reserve(std::size_t midTexts, std::size_t longTexts) {
   if (midTexts != 0) Size(midStarts_, midTexts, 32);
   if (longTexts != 0) Size(longStarts_, longTexts, 64);
@@ -26,13 +37,7 @@ void StartTables::Reserve(std::size_t midTexts, std::size_t longTexts) {
 
 bool StartTables::Mark(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  if (text.size() == 1) {
-    for (unsigned second = 0; second < 256; ++second) {
-      SetPair(pairStarts_, Pair(p[0], static_cast<unsigned char>(second)));
-    }
-  } else {
-    SetPair(pairStarts_, Pair(p[0], p[1]));
-  }
+  SetFirstPair(pairStarts_, text);
   bool fits = true;
   if (text.size() >= kMidPrefix) {
     SetHashed(fourStarts_, p, 32, MidKey);
@@ -46,13 +51,8 @@ bool StartTables::Mark(std::string_view text) {
     SetHashed(midStarts_, p, 32, MidKey);
     fits = fits && !midStarts_.Full();
     ++midTexts_;
-  } else if (text.size() == 1) {
-    for (unsigned second = 0; second < 256; ++second) {
-      SetPair(shortStarts_, Pair(p[0], static_cast<unsigned char>(second)));
-    }
-    ++shortTexts_;
   } else {
-    SetPair(shortStarts_, Pair(p[0], p[1]));
+    SetFirstPair(shortStarts_, text);
     ++shortTexts_;
   }
   for (std::size_t i = 0; i + 1 < text.size(); ++i) SetPair(joins_, Pair(p[i], p[i + 1]));

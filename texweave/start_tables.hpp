@@ -97,6 +97,9 @@ class StartTables {
     if (bits.empty()) bits.assign((std::size_t{1} << kPairBits) / 64, 0);
     Set(bits, key);
   }
+  // Sets the pair of a text's first two bytes; a text of one byte sets that byte followed by
+  // any, as it begins wherever its byte stands.
+  static void SetFirstPair(Bits& bits, std::string_view text);
   // Makes `table` empty, of the size for `texts` texts of a hash `hashBits` wide.
   static void Size(Hashed& table, std::size_t texts, int hashBits);
   // Sets the bit of a text's first bytes by `key`, the table made on its first use.
