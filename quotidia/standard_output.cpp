@@ -19,7 +19,9 @@ void StartStandardOutput() { tool::StartOutput(tool::Buffering::kFull, ReportWri
 
 int PrintResult(int day, int month, int year, const char* suffix, bool variantApplied) {
   const char* applied = variantApplied ? messages::kVariantApplied : "";
-  const bool printed = tool::PrintOutput(messages::kResult, day, month, year, suffix, applied);
+  const bool printed = tool::Line(tool::To::kOutput)
+                           .Format(messages::kResult, day, month, year, suffix, applied)
+                           .End();
   return printed && tool::FlushOutput() ? kExitSuffixShown : kExitWriteFailed;
 }
 

@@ -9,6 +9,7 @@
 
 #include "process.hpp"
 #include "scratch_dir.hpp"
+#include "traced_writes.hpp"
 
 namespace kittest {
 
@@ -24,11 +25,15 @@ class ProgramRunner {
   // standard input is /dev/null unless `run` gives some. The settings of `run` win over the
   // fixed environment.
   Result Run(std::vector<std::string> args, kittest::Run run = {}) const;
+  // The same run under strace (traced_writes.hpp), its trace in the scratch directory.
+  Traced RunTraced(std::vector<std::string> args, kittest::Run run = {}) const;
 
   const ScratchDir& dir() const { return dir_; }
   const std::string& program() const { return program_; }
 
  private:
+  kittest::Run Prepared(std::vector<std::string> args, kittest::Run run) const;
+
   std::string program_;
   Env env_;
   ScratchDir dir_;

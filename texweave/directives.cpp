@@ -8,7 +8,7 @@
 #include "definitions.hpp"
 #include "kit/parse.hpp"
 #include "messages.hpp"
-#include "standard_output.hpp"
+#include "tool/say.hpp"
 
 namespace texweave {
 namespace {
@@ -104,24 +104,29 @@ void DefineInLine(std::string_view directive, const char* inFileName, std::int64
   std::string from;
   std::string to;
   if (!ReadDefinitionFields(line, pos, from, to)) {
-    std::string message = Formatted(messages::kInlineBadHead, inFileName, number);
-    message.append(line).append(messages::kInlineBadTail);
-    SayBytes(message);
+    tool::Line(tool::To::kMessages)
+        .Format(messages::kInlineBadHead, inFileName, number)
+        .Add(line)
+        .Add(messages::kInlineBadTail)
+        .End();
     return;
   }
   // The notes show the texts as written, before their escapes are converted.
+  tool::Line note(tool::To::kOutput);
   if (to.empty()) {
-    PrintFormatted(messages::kWillRemoveHead, inFileName, number);
-    Print(from);
-    Print(messages::kWillRemoveTail);
+    note.Format(messages::kWillRemoveHead, inFileName, number)
+        .Add(from)
+        .Add(messages::kWillRemoveTail)
+        .End();
     Define(changes, std::move(from), std::nullopt);
     return;
   }
-  PrintFormatted(messages::kWillTranslateHead, inFileName, number);
-  Print(from);
-  Print(messages::kWillTranslateMiddle);
-  Print(to);
-  Print(messages::kWillTranslateTail);
+  note.Format(messages::kWillTranslateHead, inFileName, number)
+      .Add(from)
+      .Add(messages::kWillTranslateMiddle)
+      .Add(to)
+      .Add(messages::kWillTranslateTail)
+      .End();
   Define(changes, std::move(from), std::move(to));
 }
 

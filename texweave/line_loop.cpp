@@ -13,7 +13,6 @@
 #include "exit_codes.hpp"
 #include "first_look.hpp"
 #include "messages.hpp"
-#include "standard_output.hpp"
 #include "summary.hpp"
 #include "tool/say.hpp"
 #include "white_space.hpp"
@@ -25,19 +24,17 @@ namespace {
 class DebugTrace final : public RuleObserver {
  public:
   void Replaced(const Rule& rule, std::string_view line) override {
-    Print(messages::kTraceFrom);
-    Print(rule.from);
-    Print(messages::kTraceTo);
-    Print(rule.to);
-    Print(messages::kTraceToEnd);
-    Print(messages::kTraceAfter);
-    Print(line);
-    Print("\n");
+    tool::Line(tool::To::kOutput)
+        .Add(messages::kTraceFrom)
+        .Add(rule.from)
+        .Add(messages::kTraceTo)
+        .Add(rule.to)
+        .Add(messages::kTraceToEnd)
+        .End();
+    tool::Line(tool::To::kOutput).Add(messages::kTraceAfter).Add(line).Add("\n").End();
   }
   void FilledBlank(const Rule& rule) override {
-    Print(messages::kTraceBlank);
-    Print(rule.to);
-    Print("\n");
+    tool::Line(tool::To::kOutput).Add(messages::kTraceBlank).Add(rule.to).Add("\n").End();
   }
 };
 
@@ -122,8 +119,7 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes, cons
         continue;
       }
       if (options.debug) {
-        Print(messages::kTraceSource);
-        Print(line);
+        tool::Line(tool::To::kOutput).Add(messages::kTraceSource).Add(line).End();
       }
       if (options.stopped) {
         engine.FillReferences(changes, counters, dates, line);

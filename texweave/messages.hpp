@@ -59,7 +59,8 @@ inline constexpr char kLineBadlyFormatted[] =
 inline constexpr char kReadErrorChanges[] = "ERROR: Read error on the definition file \"%s\"\a\n";
 inline constexpr char kMallocFailed[] =
     "ERROR: malloc() #%ld failed trying to allocate %d bytes of memory.\a\n";
-// The in-line texts are printed piece by piece, as they may hold any byte.
+// The in-line texts may hold any byte: each note is put together from these pieces and the
+// texts as they are, and printed in one write.
 inline constexpr char kInlineBadHead[] = "ERROR: %s(%d): Incorrectly formatted definition \"";
 inline constexpr char kInlineBadTail[] = "\"\a\n";
 inline constexpr char kWillTranslateHead[] = "%s(%d): Will translate \"";

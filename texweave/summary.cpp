@@ -5,7 +5,6 @@
 
 #include "kit/commas.hpp"
 #include "messages.hpp"
-#include "standard_output.hpp"
 #include "tool/say.hpp"
 
 namespace texweave {
@@ -16,14 +15,16 @@ void PrintSummary(const ChangeList& changes, std::int64_t linesProcessed, std::i
   bool listed = false;
   for (const ChangeEntry* entry = changes.Head(); entry != nullptr; entry = entry->next) {
     if (entry->useCount == 0) continue;
-    if (!listed) Print(messages::kChangesHead);
+    if (!listed) tool::Line(tool::To::kOutput).Add(messages::kChangesHead).End();
     listed = true;
-    PrintFormatted(messages::kChangeUseHead, static_cast<long long>(entry->useCount));
-    Print(entry->From());
-    Print(messages::kChangeUseTail);
+    tool::Line(tool::To::kOutput)
+        .Format(messages::kChangeUseHead, static_cast<long long>(entry->useCount))
+        .Add(entry->From())
+        .Add(messages::kChangeUseTail)
+        .End();
     total += entry->useCount;
   }
-  if (listed) Print("\n");
+  if (listed) tool::Line(tool::To::kOutput).Add("\n").End();
   const auto grouped = [](std::int64_t count) { return kit::AddCommas(std::to_string(count)); };
   tool::Say(messages::kTotals, grouped(total).c_str(), inFileName, grouped(linesProcessed).c_str(),
             grouped(linesRead).c_str());

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "digestor_reference.hpp"
+#include "program_runner.hpp"
 #include "resource_limits.hpp"
 #include "scratch_dir.hpp"
+#include "traced_writes.hpp"
 
 namespace digestor_test {
 namespace {
@@ -111,6 +114,51 @@ TEST(DigestorStreams, TheProcessNumberNameForAClosedStandardInputIsNoInputFile) 
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(r.err.starts_with("ERROR: Can open the input file \"/proc/")) << r.err;
   EXPECT_TRUE(r.err.ends_with("/fd/0\"\a\a\n\n")) << r.err;
+}
+
+// Each line leaves whole: buffered output goes in blocks that end at a line end, into a pipe
+// blocks of at most PIPE_BUF bytes, which a pipe never mixes with another writer's, so that
+// the lines of build steps that share a log never tear.
+TEST(DigestorStreams, NoWriteEndsInsideALine) {
+  if (const std::string why = kittest::WhyNoTrace(); !why.empty()) GTEST_SKIP() << why;
+  const kittest::ProgramRunner digestor(DIGESTOR_PATH, {{TEST_VARIANT_NAME, std::nullopt}});
+  std::string lines;
+  for (int i = 0; i < 8000; ++i) {
+    lines += "user" + std::to_string(i) + " p" + std::string(i % 7, 'w') + "\n";
+  }
+  const std::string list = "@" + digestor.dir().Write("list", lines);
+  const std::string tooLong =
+      "@" + digestor.dir().Write("long", "a\n" + std::string(200, 'f') + "\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool toFile;
+  };
+  const Case cases[] = {
+      {"the password report", {"secret"}, false},
+      {"template lines into a pipe", {list, "[$P1|$P2]"}, false},
+      {"template lines into a file", {list, "[$P1|$P2]"}, true},
+      {"no password", {}, false},
+      {"a field too long", {tooLong, "[$P1]"}, false},
+  };
+  for (const Case& c : cases) {
+    kittest::Run run;
+    if (c.toFile) run.stdoutPath = digestor.dir() / "out";
+    const kittest::Traced traced = digestor.RunTraced(c.args, run);
+    EXPECT_NE(traced.result.exitCode, -1) << c.name;
+    const auto torn = kittest::TornWrites(traced.writes);
+    EXPECT_TRUE(torn.empty()) << c.name << "\n" << kittest::Shown(torn);
+    std::string out;
+    for (const kittest::TracedWrite& write : traced.writes) {
+      if (write.fd != 1) continue;
+      out += write.bytes;
+      if (!c.toFile) {
+        EXPECT_LE(write.bytes.size(), 4096u) << c.name;
+      }
+    }
+    EXPECT_TRUE(out == (c.toFile ? kittest::ReadFile(digestor.dir() / "out") : traced.result.out))
+        << c.name;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "closed_stdout.hpp"
 #include "program_runner.hpp"
 #include "resource_limits.hpp"
+#include "traced_writes.hpp"
 
 namespace {
 
@@ -275,6 +276,22 @@ TEST(Quotidia, ClosedStandardDescriptors) {
     EXPECT_EQ(r.exitCode, c.code) << testing::PrintToString(c.closed);
     EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.closed);
     EXPECT_EQ(r.err, c.err) << testing::PrintToString(c.closed);
+  }
+}
+
+// The banner, the result line and a refusal each leave in one write, so that the lines of
+// build steps that share a log never tear.
+TEST(Quotidia, NoWriteEndsInsideALine) {
+  if (const std::string why = kittest::WhyNoTrace(); !why.empty()) GTEST_SKIP() << why;
+  const kittest::ProgramRunner quotidia(QUOTIDIA_PATH, {{TEST_VARIANT_NAME, std::nullopt}});
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"4711", "1", "2", "95"},
+                                               std::vector<std::string>{"1234", "32", "1", "95"}}) {
+    const kittest::Traced traced = quotidia.RunTraced(args);
+    const auto torn = kittest::TornWrites(traced.writes);
+    EXPECT_TRUE(torn.empty()) << kittest::Shown(torn);
+    std::size_t toOutput = 0;
+    for (const kittest::TracedWrite& write : traced.writes) toOutput += write.fd == 1 ? 1 : 0;
+    EXPECT_EQ(toOutput, traced.result.out.empty() ? 0u : 1u) << traced.result.out;
   }
 }
 

@@ -78,6 +78,7 @@ class Texweave {
   }
 
   const kittest::ScratchDir& dir() const { return runner_.dir(); }
+  const kittest::ProgramRunner& runner() const { return runner_; }
 
  private:
   kittest::ProgramRunner runner_{

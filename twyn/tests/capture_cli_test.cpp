@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "program_runner.hpp"
+#include "traced_writes.hpp"
 
 namespace {
 
@@ -212,6 +213,36 @@ TEST(TwynCapture, NothingIsLostBehindASlowScreen) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(ReadFile(dir / "log") == data + "end") << "file differs";
   EXPECT_TRUE(ReadFile(dir / "screen") == data + "end") << "screen copy differs";
+}
+
+// twyn's own messages each leave in one write, and the screen copy of a command that writes
+// whole lines goes out in whole lines, so that the lines of build steps that share a log
+// never tear.
+TEST(TwynCapture, NoWriteEndsInsideALine) {
+  if (const std::string why = kittest::WhyNoTrace(); !why.empty()) GTEST_SKIP() << why;
+  const std::vector<std::vector<std::string>> cases = {
+      {},                                                // the usage report
+      {"log", "printf 'one\\ntwo\\n'; echo three >&2"},  // the screen copy
+      {"no/such/log", "echo hi"},                        // a log that cannot be opened
+      {"#no/such/log", "true"},                          // and cannot be deleted either
+  };
+  for (const auto& args : cases) {
+    const kittest::ProgramRunner twyn(TWYN_PATH);
+    const kittest::Traced traced = twyn.RunTraced(args);
+    const auto torn = kittest::TornWrites(traced.writes);
+    EXPECT_TRUE(torn.empty()) << testing::PrintToString(args) << "\n" << kittest::Shown(torn);
+  }
+}
+
+// A screen message is formatted into 300 bytes: a longer one is cut to its first 299.
+TEST(TwynCapture, AScreenMessageLongerThanItsBufferIsCut) {
+  const kittest::ProgramRunner twyn(TWYN_PATH);
+  const std::string name = "no/" + std::string(400, 'x');
+  const auto result = twyn.Run({name, "echo hi"});
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string message =
+      "TWYN.EXE: Could not open \"" + name + "\", reason = No such file or directory.\n";
+  EXPECT_EQ(result.err, message.substr(0, 299) + "hi\n");
 }
 
 }  // namespace
