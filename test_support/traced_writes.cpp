@@ -42,24 +42,32 @@ std::string WhyNoTrace() {
 }
 
 Traced RunTraced(const std::string& program, Run run, const std::string& tracePath) {
-  std::vector<std::string> args = {"-f", "-qq",      "-xx", "-s", "10000000", "-e",
-                                   "trace=write",     "-o",  tracePath, program};
+  std::vector<std::string> args = {"-f", "-qq",         "-y", "-xx",     "-s",   "10000000",
+                                   "-e", "trace=write", "-o", tracePath, program};
   args.insert(args.end(), run.args.begin(), run.args.end());
   run.args = std::move(args);
+  // LeakSanitizer cannot work under a tracer: a sanitizer build traces without it.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  run.env.try_emplace("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") +
+                                          (asan != nullptr && *asan != '\0' ? ":" : "") +
+                                          "detect_leaks=0");
   Traced traced;
   traced.result = RunProgram(StracePath(), run);
-  // "PID write(FD, "\x..", N) = N", the call perhaps cut by another process's
+  // "PID write(FD<PATH>, "\x..", N) = N", the call perhaps cut by another process's
   // "<unfinished ...>"; its bytes are all on the first line.
   std::ifstream trace(tracePath);
   for (std::string line; std::getline(trace, line);) {
     const std::size_t call = line.find(" write(");
     if (call == std::string::npos) continue;
-    const std::size_t fdEnd = line.find(", \"", call);
-    const std::size_t bytesEnd = fdEnd == std::string::npos ? fdEnd : line.find('"', fdEnd + 3);
+    const std::size_t fdEnd = line.find('<', call);
+    const std::size_t pathEnd = fdEnd == std::string::npos ? fdEnd : line.find(">, \"", fdEnd);
+    const std::size_t bytesEnd =
+        pathEnd == std::string::npos ? pathEnd : line.find('"', pathEnd + 4);
     if (bytesEnd == std::string::npos) continue;
     const std::size_t fdBegin = call + 7;
     traced.writes.push_back({std::stoi(line.substr(fdBegin, fdEnd - fdBegin)),
-                             Unescaped(line.substr(fdEnd + 3, bytesEnd - fdEnd - 3))});
+                             line.substr(fdEnd + 1, pathEnd - fdEnd - 1),
+                             Unescaped(line.substr(pathEnd + 4, bytesEnd - pathEnd - 4))});
   }
   return traced;
 }

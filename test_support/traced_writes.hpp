@@ -11,9 +11,8 @@ namespace kittest {
 
 struct TracedWrite {
   int fd = -1;
+  std::string path;  // what the descriptor names: a file, or "pipe:[N]"
   std::string bytes;
-
-  bool operator==(const TracedWrite&) const = default;
 };
 
 struct Traced {

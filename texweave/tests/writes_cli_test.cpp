@@ -43,13 +43,13 @@ TEST(Writes, EveryPrintedLineLeavesInOneWrite) {
     std::string out;
     std::string err;
     std::vector<std::string> printed;
-    std::size_t firstFileWrite = traced.writes.size();
+    std::size_t firstFileWrite = traced.writes.size();  // of the output file
     for (std::size_t i = 0; i < traced.writes.size(); ++i) {
       const kittest::TracedWrite& write = traced.writes[i];
       if (write.fd == 1) out += write.bytes;
       if (write.fd == 2) err += write.bytes;
       if (write.fd <= 2) printed.push_back(write.bytes);
-      if (write.fd > 2) firstFileWrite = std::min(firstFileWrite, i);
+      if (write.path.ends_with("/out")) firstFileWrite = std::min(firstFileWrite, i);
     }
     EXPECT_EQ(out, traced.result.out);
     EXPECT_EQ(err, traced.result.err);
@@ -66,16 +66,18 @@ TEST(Writes, EveryPrintedLineLeavesInOneWrite) {
       EXPECT_EQ(std::count(printed.begin(), printed.end(), line), 1) << line;
     }
     if (debug) {
-      for (const std::string& line :
-           {std::string("SOURCE  >foo GNU free and an\n"),
-            std::string("    FROM=\xAE" "GNU\xAF TO=\xAE" "gnu\xAF\n"),
-            std::string("AFTER   >foo gnu FREE and an\n\n")}) {
+      for (const std::string& line : {std::string("SOURCE  >foo GNU free and an\n"),
+                                      std::string("    FROM=\xAE"
+                                                  "GNU\xAF TO=\xAE"
+                                                  "gnu\xAF\n"),
+                                      std::string("AFTER   >foo gnu FREE and an\n\n")}) {
         EXPECT_EQ(std::count(printed.begin(), printed.end(), line), 1) << line;
       }
     }
     // The note of the first definition is out before the output file's first block.
-    const auto note = std::find(traced.writes.begin(), traced.writes.end(),
-                                kittest::TracedWrite{1, lines[0]});
+    const auto note = std::find_if(
+        traced.writes.begin(), traced.writes.end(),
+        [&](const kittest::TracedWrite& w) { return w.fd == 1 && w.bytes == lines[0]; });
     ASSERT_NE(note, traced.writes.end());
     EXPECT_LT(static_cast<std::size_t>(note - traced.writes.begin()), firstFileWrite);
   }
@@ -104,12 +106,13 @@ TEST(Writes, ManyRunsSharingOnePipeKeepEveryLineWhole) {
   kittest::Run shell;
   shell.cwd = tw.dir().path().string();
   shell.noInput = true;
-  shell.env = {{"TW", TEXWEAVE_PATH}, {"TEXWEAVE_DEBUG", std::nullopt},
-               {"SOURCE_DATE_EPOCH", std::nullopt}};
+  shell.env = {
+      {"TW", TEXWEAVE_PATH}, {"TEXWEAVE_DEBUG", std::nullopt}, {"SOURCE_DATE_EPOCH", std::nullopt}};
   shell.args = {"-c", "\"$TW\" ch in out 2>&1"};
   const kittest::Result one = kittest::RunProgram("/bin/sh", shell);
   ASSERT_EQ(one.exitCode, 0);
-  shell.args = {"-c", "i=0; while [ $i -lt 200 ]; do \"$TW\" ch in out$i 2>&1 & i=$((i+1)); done; wait"};
+  shell.args = {"-c",
+                "i=0; while [ $i -lt 200 ]; do \"$TW\" ch in out$i 2>&1 & i=$((i+1)); done; wait"};
   const kittest::Result all = kittest::RunProgram("/bin/sh", shell);
   ASSERT_EQ(all.exitCode, 0);
   std::string expected;
