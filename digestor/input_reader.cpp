@@ -3,12 +3,9 @@
 
 #include <cstring>
 
+#include "kit/parse.hpp"
+
 namespace digestor {
-namespace {
-
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-}  // namespace
 
 InputReader::InputReader(std::FILE* file) : block_(file, kLeastBlock, kBlockSize, 1) {}
 
@@ -82,7 +79,7 @@ bool InputReader::NextLong(InputLine& line) {
           long_[kept++] = c;
         } else if (c == ';') {
           pending = true;
-        } else if (!IsWhite(c)) {
+        } else if (!kit::IsDefaultWhiteSpace(c)) {
           beyond = c;
           done = true;
         }
