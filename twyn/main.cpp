@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "capture.hpp"
+#include "cleanup.hpp"
 #include "command_line.hpp"
-#include "deletion_rules.hpp"
 #include "idle_wait.hpp"
 #include "output_file.hpp"
 #include "run_command.hpp"
