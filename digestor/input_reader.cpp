@@ -3,49 +3,32 @@
 
 #include <cstring>
 
+#include "kit/parse.hpp"
+
 namespace digestor {
-namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-}  // namespace
-
-InputReader::InputReader(std::FILE* file) : file_(file), block_(file, kLeastBlock, kBlockSize, 1) {
-  std::setvbuf(file_, nullptr, _IONBF, 0);  // the block is the buffer; stdio need not add one
-}
-
-bool InputReader::Refill() {
-  if (atEnd_) return false;
-  const std::size_t kept = end_ - begin_;
-  const std::size_t got = block_.Refill(begin_, kept);
-  begin_ = 0;
-  end_ = kept + got;
-  if (got != 0) return true;
-  atEnd_ = true;
-  failed_ = std::ferror(file_) != 0;
-  return false;
-}
+InputReader::InputReader(std::FILE* file) : block_(file, kLeastBlock, kBlockSize, 1) {}
 
 bool InputReader::Next(InputLine& line) {
   for (;;) {
-    const std::size_t available = end_ - begin_;
+    const std::size_t available = block_.End() - block_.Begin();
     const std::size_t look = available < kKeep + 1 ? available : kKeep + 1;
-    char* const start = block_.Data() + begin_;
+    char* const start = block_.Data() + block_.Begin();
     if (void* newline = std::memchr(start, '\n', look)) {
       *static_cast<char*>(newline) = '\0';
-      begin_ = static_cast<std::size_t>(static_cast<char*>(newline) - block_.Data()) + 1;
+      block_.Take(static_cast<std::size_t>(static_cast<char*>(newline) - start) + 1);
       line.text = start;
       line.beyond = '\0';
       return true;
     }
     if (look == kKeep + 1) return NextLong(line);
-    if (!Refill()) {
-      // The last line of a file that does not end with a line end; nothing after a failure.
-      if (failed_ || begin_ == end_) return false;
-      line.text = block_.Data() + begin_;
-      block_.Data()[end_] = '\0';  // the byte behind the block
+    if (!block_.Refill()) {
+      // The last line of a file that does not end with a line end, NUL-terminated by the room
+      // behind the block; nothing after a failure.
+      if (block_.Failed() || block_.Begin() == block_.End()) return false;
+      line.text = block_.Data() + block_.Begin();
       line.beyond = '\0';
-      begin_ = end_;
+      block_.Take(block_.End() - block_.Begin());
       return true;
     }
   }
@@ -62,8 +45,9 @@ bool InputReader::NextLong(InputLine& line) {
   bool pending = false;  // the character behind the kept part may be this ";"
   char beyond = '\0';
   for (;;) {
-    char* at = block_.Data() + begin_;
-    char* const stop = block_.Data() + end_;
+    char* const from = block_.Data() + block_.Begin();
+    char* at = from;
+    char* const stop = block_.Data() + block_.End();
     bool ended = false;
     while (at < stop) {
       if (done) {  // only the line end matters now
@@ -95,7 +79,7 @@ bool InputReader::NextLong(InputLine& line) {
           long_[kept++] = c;
         } else if (c == ';') {
           pending = true;
-        } else if (!IsWhite(c)) {
+        } else if (!kit::IsDefaultWhiteSpace(c)) {
           beyond = c;
           done = true;
         }
@@ -103,10 +87,10 @@ bool InputReader::NextLong(InputLine& line) {
       previous = c;
       ++index;
     }
-    begin_ = static_cast<std::size_t>(at - block_.Data());
+    block_.Take(static_cast<std::size_t>(at - from));
     if (ended) break;
-    if (!Refill()) {
-      if (failed_) return false;
+    if (!block_.Refill()) {
+      if (block_.Failed()) return false;
       break;  // the last line, without a line end
     }
   }

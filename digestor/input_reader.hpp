@@ -32,15 +32,11 @@ class InputReader {
   // The next line; false at the end of the file or on a read error. A line that a read
   // error cuts short is not given. `line` stays valid until the next call.
   bool Next(InputLine& line);
-  bool Failed() const { return failed_; }
+  bool Failed() const { return block_.Failed(); }
 
  private:
   // The kept part of a line of more than kMaxLine + 1 characters, read through to its end.
   bool NextLong(InputLine& line);
-  // Moves the bytes not yet taken to the front of the block, in a larger block when the last
-  // read filled the one there is, and reads more behind them; false at the end of the file
-  // or on a read error.
-  bool Refill();
 
   static constexpr std::size_t kKeep = kMaxLine + 1;  // one more than fits: "too long"
   // The largest block. The first holds the whole file where the file is smaller and tells
@@ -49,13 +45,8 @@ class InputReader {
   static constexpr std::size_t kBlockSize = 1 << 16;
   static constexpr std::size_t kLeastBlock = kKeep + 1;
 
-  std::FILE* file_;
   tool::ReadBlock block_;  // with a byte behind it for a NUL
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  bool atEnd_ = false;
-  bool failed_ = false;
-  char long_[kKeep + 1];  // the kept part of a long line and its NUL
+  char long_[kKeep + 1];   // the kept part of a long line and its NUL
 };
 
 }  // namespace digestor

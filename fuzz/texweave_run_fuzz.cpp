@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "exit_codes.hpp"
 #include "first_look.hpp"
 #include "fuzz_input.hpp"
 #include "run.hpp"
@@ -66,6 +67,18 @@ class MemoryFiles {
   std::string input_;
 };
 
+// The exit codes, of texweave's table, that a run on made-up files may end with.
+bool IsExpected(int code) {
+  switch (code) {
+    case texweave::kExitSuccess:
+    case texweave::kExitInOutError:     // the fuzzer may close standard output (-close_fd_mask)
+    case texweave::kExitNoDefinitions:  // a changes file that defines nothing
+    case texweave::kExitBadDefinition:  // a line of the changes file that is no definition
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -93,7 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int code = texweave::Run(
       static_cast<int>(args.size()), argv.data(),
       [&files](const char* path, const char* openMode) { return files.Open(path, openMode); });
-  // 248: the fuzzer may close standard output (-close_fd_mask).
-  if (code != 0 && code != 248 && code != 250 && code != 252) std::abort();
+  if (!IsExpected(code)) std::abort();
   return 0;
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "date_texts.hpp"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <system_error>
 
 #include "exit_codes.hpp"
 #include "messages.hpp"
@@ -39,17 +42,16 @@ DateTexts FormatDateTexts(const platform::DateTime& moment) {
 SourceDateEpoch ParseSourceDateEpoch(const char* value) {
   using Kind = SourceDateEpoch::Kind;
   SourceDateEpoch result;
-  if (value == nullptr || *value == '\0') return result;
+  // Digits alone: no sign (from_chars would take a "-"), no white space, not empty.
+  if (value == nullptr || *value < '0' || *value > '9') return result;
+  const char* const end = value + std::strlen(value);
   std::int64_t seconds = 0;
-  bool tooLarge = false;  // a whole number all the same, beyond every calendar
-  for (const char* c = value; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9') return result;
-    const int digit = *c - '0';
-    if (seconds > (INT64_MAX - digit) / 10) tooLarge = true;
-    if (!tooLarge) seconds = seconds * 10 + digit;
-  }
-  result.kind = !tooLarge && platform::UtcDateTime(seconds, result.moment) ? Kind::kMoment
-                                                                           : Kind::kOutOfRange;
+  const auto [stop, error] = std::from_chars(value, end, seconds);
+  if (stop != end) return result;
+  // Too large for 64 bits is a whole number all the same, beyond every calendar.
+  result.kind = error == std::errc{} && platform::UtcDateTime(seconds, result.moment)
+                    ? Kind::kMoment
+                    : Kind::kOutOfRange;
   return result;
 }
 

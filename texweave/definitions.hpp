@@ -10,7 +10,9 @@
 
 namespace texweave {
 
-// Field reader results; callers tell only zero from non-zero.
+// Field reader results. The values are the ones the field reader has always returned, above
+// 255, so that none can be taken for an exit code; nothing shows them: callers tell only
+// zero from non-zero.
 inline constexpr int kFieldOk = 0;
 inline constexpr int kFieldNone = 266;      // only white space is left
 inline constexpr int kFieldUnclosed = 273;  // the closing delimiter is missing

@@ -7,63 +7,49 @@
 namespace texweave {
 
 LineReader::LineReader(std::FILE* file, std::size_t blockSize)
-    : file_(file),
-      blockSize_(blockSize),
-      block_(file, std::min(kLeastBlock, blockSize), blockSize, kCopyBlock) {
-  std::setvbuf(file_, nullptr, _IONBF, 0);  // the block is the buffer; stdio need not add one
-}
-
-bool LineReader::Refill() {
-  if (atEnd_) return false;
-  const std::size_t kept = end_ - begin_;
-  const std::size_t got = block_.Refill(begin_, kept);
-  begin_ = 0;
-  end_ = kept + got;
-  // The room behind the last line holds set bytes, as the block copies and scans read it.
-  std::memset(block_.Data() + end_, 0, kCopyBlock);
-  if (got != 0) return true;
-  atEnd_ = true;
-  failed_ = std::ferror(file_) != 0;
-  return false;
-}
+    : blockSize_(blockSize),
+      block_(file, std::min(kLeastBlock, blockSize), blockSize, kCopyBlock) {}
 
 bool LineReader::NextOnward(std::string_view& line) {
   for (;;) {
-    const std::size_t searched = end_ - begin_;  // the bytes known to hold no newline
+    // The bytes known to hold no newline.
+    const std::size_t searched = block_.End() - block_.Begin();
     // A line that fills a smaller block grows it at the refill: the read filled it.
     if (searched == blockSize_) return NextLong(line);
-    if (!Refill()) {
+    if (!block_.Refill()) {
       // The last line of a file that does not end with a newline; nothing after a failure.
-      if (failed_ || end_ == begin_) return false;
-      line = std::string_view(block_.Data() + begin_, end_ - begin_);
-      begin_ = end_;
+      if (block_.Failed() || block_.End() == block_.Begin()) return false;
+      line = std::string_view(block_.Data() + block_.Begin(), block_.End() - block_.Begin());
+      block_.Take(block_.End() - block_.Begin());
       return true;
     }
-    const char* const start = block_.Data() + begin_;
-    if (const void* const newline = std::memchr(start + searched, '\n', end_ - begin_ - searched)) {
+    const char* const start = block_.Data();
+    if (const void* const newline = std::memchr(start + searched, '\n', block_.End() - searched)) {
       const auto length = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
       line = std::string_view(start, length);
-      begin_ += length;
+      block_.Take(length);
       return true;
     }
   }
 }
 
 bool LineReader::NextLong(std::string_view& line) {
-  long_.assign(block_.Data() + begin_, end_ - begin_);
-  begin_ = end_ = 0;
+  long_.assign(block_.Data() + block_.Begin(), block_.End() - block_.Begin());
+  block_.Take(block_.End() - block_.Begin());
   for (;;) {
-    if (!Refill()) {
-      if (failed_) return false;
+    if (!block_.Refill()) {
+      if (block_.Failed()) return false;
       break;  // the file ends without a newline
     }
-    if (const void* const newline = std::memchr(block_.Data(), '\n', end_)) {
-      begin_ = static_cast<std::size_t>(static_cast<const char*>(newline) - block_.Data()) + 1;
-      long_.append(block_.Data(), begin_);
+    if (const void* const newline = std::memchr(block_.Data(), '\n', block_.End())) {
+      const auto length =
+          static_cast<std::size_t>(static_cast<const char*>(newline) - block_.Data()) + 1;
+      long_.append(block_.Data(), length);
+      block_.Take(length);
       break;
     }
-    long_.append(block_.Data(), end_);
-    end_ = 0;
+    long_.append(block_.Data(), block_.End());
+    block_.Take(block_.End());
   }
   const std::size_t length = long_.size();
   long_.append(kCopyBlock, '\0');

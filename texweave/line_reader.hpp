@@ -33,35 +33,28 @@ class LineReader {
   // file that does not end with a newline comes without one.
   bool Next(std::string_view& line) {
     // The common case: a whole line in the block.
-    const char* const start = block_.Data() + begin_;
-    if (const void* const newline = std::memchr(start, '\n', end_ - begin_)) {
+    const char* const start = block_.Data() + block_.Begin();
+    if (const void* const newline = std::memchr(start, '\n', block_.End() - block_.Begin())) {
       const auto length = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
       line = std::string_view(start, length);
-      begin_ += length;
+      block_.Take(length);
       return true;
     }
     return NextOnward(line);
   }
-  bool Failed() const { return failed_; }
+  bool Failed() const { return block_.Failed(); }
 
  private:
   // Next, where the block holds no newline after the bytes not yet taken.
   bool NextOnward(std::string_view& line);
   // Next, for a line that fills the largest block and runs on past it.
   bool NextLong(std::string_view& line);
-  // Moves the bytes not yet taken to the front of the block, in a larger block when the last
-  // read filled the one there is, and reads more behind them; false at the end of the file
-  // or on a read error.
-  bool Refill();
 
-  std::FILE* file_;
   std::size_t blockSize_;  // the largest block
-  tool::ReadBlock block_;  // with kCopyBlock bytes of room behind it
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
+  // With kCopyBlock bytes of room behind it, set bytes, as the block copies and scans read
+  // them.
+  tool::ReadBlock block_;
   std::string long_;  // a line longer than the block, and kCopyBlock bytes of room behind it
-  bool atEnd_ = false;
-  bool failed_ = false;
 };
 
 }  // namespace texweave

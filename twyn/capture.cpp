@@ -12,14 +12,15 @@
 
 namespace twyn {
 
-bool StartCapture(Capture& capture) {
+bool StartCapture(const std::shared_ptr<Capture>& share) {
+  Capture& capture = *share;
   if (SetupCapture(capture) != 0) {
     DropOutput(capture);
     capture.alarm.BeepOnce();
     tool::Say("%s", messages::kCantCapture);
     return false;
   }
-  if (!StartPipeReader(capture)) {
+  if (!StartPipeReader(share)) {
     const int error = errno;
     capture.alarm.BeepOnce();
     ScreenPrintf(messages::kCantCreateThread, std::strerror(error));

@@ -4,7 +4,7 @@
 // which the main thread and the pipe reader tell each other how far the copy has come. main
 // makes it and shares it with the reader thread, which can outlive main's last look at it
 // (a process that the command left behind may keep the pipe open until the process ends):
-// each holds a share, and the last to let go frees it.
+// each holds a std::shared_ptr to it, and the last to let go frees it.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -45,32 +45,11 @@ struct Capture {
   std::atomic<bool> readerReady{false};     // the reader has taken up the output file
   std::atomic<bool> readerFinished{false};  // the reader met end of file (or a failed read)
   std::atomic<int> writeFailureReports{0};  // file write failures reported so far
-
-  std::atomic<int> holders{1};  // the shares still held; see CaptureShare
 };
 
-// One holder's share of a capture: letting go of the last share frees it.
-struct LetGo {
-  void operator()(Capture* capture) const {
-    if (capture->holders.fetch_sub(1) == 1) delete capture;
-  }
-};
-using CaptureShare = std::unique_ptr<Capture, LetGo>;
-
-// A new capture, with its first share.
-inline CaptureShare MakeCapture(OutputFile file) {
-  return CaptureShare(new Capture(std::move(file)));
-}
-
-// Another share of the same capture.
-inline CaptureShare Share(Capture& capture) {
-  capture.holders.fetch_add(1);
-  return CaptureShare(&capture);
-}
-
-// Sets up the capture and starts the reader on it, and returns once the reader has taken up
-// the log. False when either fails: the alarm and the messages are given, no log is open,
-// and the command is to run uncaptured.
-bool StartCapture(Capture& capture);
+// Sets up the capture and starts the reader on it, sharing it, and returns once the reader
+// has taken up the log. False when either fails: the alarm and the messages are given, no
+// log is open, and the command is to run uncaptured.
+bool StartCapture(const std::shared_ptr<Capture>& capture);
 
 }  // namespace twyn

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // twyn: runs a command line, shows everything it writes and records it in a file, and ends
 // with the command's own return code.
+#include <memory>
+
 #include "capture.hpp"
+#include "cleanup.hpp"
 #include "command_line.hpp"
-#include "deletion_rules.hpp"
 #include "idle_wait.hpp"
 #include "output_file.hpp"
 #include "run_command.hpp"
@@ -21,8 +23,8 @@ int main(int argc, char** argv) {
   const InitialSignals signals = TakeOverSignals();
   tool::IgnoreBrokenPipes();
 
-  const CaptureShare capture = MakeCapture(commandLine.output);
-  const bool readerRunning = StartCapture(*capture);
+  const auto capture = std::make_shared<Capture>(commandLine.output);
+  const bool readerRunning = StartCapture(capture);
   const CommandRun run = StartCommand(commandLine.command, signals);
   ReleaseCaptureHandles(*capture, readerRunning);
   const int commandResult = WaitCommand(run, signals);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -41,8 +42,9 @@ ssize_t TakeChunk(Capture& capture, std::vector<char>& chunk) {
 
 // The thread's start: it takes over the share of the capture that StartPipeReader made.
 void* ReaderThread(void* share) {
-  const CaptureShare capture(static_cast<Capture*>(share));
-  PipeReader(*capture);
+  const std::unique_ptr<std::shared_ptr<Capture>> capture(
+      static_cast<std::shared_ptr<Capture>*>(share));
+  PipeReader(**capture);
   return nullptr;
 }
 
@@ -74,13 +76,13 @@ void PipeReader(Capture& capture) {
   capture.readerFinished.store(true);
 }
 
-bool StartPipeReader(Capture& capture) {
-  fcntl(capture.pipeRead, F_SETFL, O_NONBLOCK);  // the read end is twyn's alone
+bool StartPipeReader(const std::shared_ptr<Capture>& capture) {
+  fcntl(capture->pipeRead, F_SETFL, O_NONBLOCK);  // the read end is twyn's alone
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstacksize(&attributes, kReaderStackBytes);
   pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-  CaptureShare share = Share(capture);
+  auto share = std::make_unique<std::shared_ptr<Capture>>(capture);
   pthread_t thread;
   const int rc = pthread_create(&thread, &attributes, ReaderThread, share.get());
   pthread_attr_destroy(&attributes);

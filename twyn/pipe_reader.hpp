@@ -3,6 +3,7 @@
 // The reader thread: takes up the output file opened for it, then copies every chunk that the pipe
 // holds to the file and then to the initial standard error, in the order read, until end of file.
 #include <cstddef>
+#include <memory>
 
 #include "setup_capture.hpp"
 
@@ -20,6 +21,6 @@ void PipeReader(Capture& capture);
 
 // Starts PipeReader on a detached thread that shares the capture. False with errno set when
 // it cannot be started.
-bool StartPipeReader(Capture& capture);
+bool StartPipeReader(const std::shared_ptr<Capture>& capture);
 
 }  // namespace twyn

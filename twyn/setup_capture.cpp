@@ -45,12 +45,12 @@ int SetupCapture(Capture& capture) {
   capture.savedStdout = Duplicate(STDOUT_FILENO);
   if (capture.savedStdout < 0) {
     tool::Say(messages::kCantDuplicate, messages::kStdoutName, std::strerror(errno));
-    return -1;
+    return kCantDuplicateStdout;
   }
   capture.savedStderr = Duplicate(STDERR_FILENO);
   if (capture.savedStderr < 0) {
     tool::Say(messages::kCantDuplicate, messages::kStderrName, std::strerror(errno));
-    return -2;
+    return kCantDuplicateStderr;
   }
   // The log is opened last of all that capture holds, so that a low descriptor limit is met
   // by the steps above first, and before handles 1 and 2 are redirected, so that a name for
@@ -60,13 +60,13 @@ int SetupCapture(Capture& capture) {
   tool::SetMessageDescriptor(capture.savedStderr);
   if (dup2(capture.pipeWrite, STDOUT_FILENO) < 0) {
     tool::Say(messages::kCantReassign, messages::kStdoutName, std::strerror(errno));
-    return -3;
+    return kCantRedirectStdout;
   }
   if (dup2(capture.pipeWrite, STDERR_FILENO) < 0) {
     const int error = errno;
     dup2(capture.savedStdout, STDOUT_FILENO);
     tool::Say(messages::kCantReassign, messages::kStderrName, std::strerror(error));
-    return -4;
+    return kCantRedirectStderr;
   }
   return 0;
 }

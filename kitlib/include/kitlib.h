@@ -67,8 +67,11 @@ KIT_API void KitParseRemoveTrailingWhiteSpc(const KitParseOptions *opts, char *t
  * escapes EscapeChar itself, n, r, t, " and ' are resolved), or one single-character token.
  * On success the cursor moves past the token and the white space after it.
  * On every failure `token` becomes the empty string and the cursor does not move.
- * REQUIRES: tokenSize >= 2; `token` holds tokenSize bytes. A token holds at most
- * tokenSize - 1 characters. */
+ * A token holds at most tokenSize - 1 characters: with a tokenSize of 1 only the empty
+ * quoted text fits, and every token with a character in it gives KIT_TOKEN_TOO_LONG with
+ * `token` empty. A tokenSize below 1, or a NULL `token`, gives KIT_TOKEN_TOO_LONG and writes
+ * nothing: there is no byte for the empty string.
+ * REQUIRES: `token` holds tokenSize bytes. */
 KIT_API int32_t KitParseGetNextToken(const KitParseOptions *opts, char *token, int32_t tokenSize,
                                      char **cursor);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -84,6 +85,37 @@ TEST(KitParseGetNextToken, SingleCharacterTokens) {
       {"\"x\"y", 1001, KIT_TOKEN_BAD_AFTER_QUOTE, "", 0},
   };
   for (const TokenCase& c : cases) Check(&kSingles, c);
+}
+
+// A buffer of one byte has room for the NUL alone.
+TEST(KitParseGetNextToken, ABufferOfOneByteHoldsOnlyTheEmptyToken) {
+  const TokenCase cases[] = {
+      {"abc", 1, KIT_TOKEN_TOO_LONG, "", 0},   {"\"a\"", 1, KIT_TOKEN_TOO_LONG, "", 0},
+      {"\"abc", 1, KIT_TOKEN_TOO_LONG, "", 0}, {"\"\"", 1, KIT_TOKEN_QUOTED, "", 2},
+      {" \t", 1, KIT_TOKEN_NONE, "", 0},
+  };
+  for (const TokenCase& c : cases) Check(nullptr, c);
+  Check(&kEscapes, {"\"\\t\"", 1, KIT_TOKEN_TOO_LONG, "", 0});
+  Check(&kEscapes, {"'' x", 1, KIT_TOKEN_QUOTED, "", 3});
+  Check(&kSingles, {"=", 1, KIT_TOKEN_TOO_LONG, "", 0});
+}
+
+// Without a byte to write, whatever the line holds: too long, nothing written, nothing read.
+TEST(KitParseGetNextToken, ABufferOfNoBytesIsNeverWritten) {
+  for (const char* text : {"abc", "", "\"\""}) {
+    for (const int32_t size : {0, -1, INT32_MIN}) {
+      std::string line(text);
+      char* cursor = line.data();
+      char token[] = "XXX";
+      EXPECT_EQ(KitParseGetNextToken(nullptr, token, size, &cursor), KIT_TOKEN_TOO_LONG) << size;
+      EXPECT_STREQ(token, "XXX") << size;
+      EXPECT_EQ(cursor, line.data()) << size;
+    }
+  }
+  std::string line = "abc";
+  char* cursor = line.data();
+  EXPECT_EQ(KitParseGetNextToken(nullptr, nullptr, 16, &cursor), KIT_TOKEN_TOO_LONG);
+  EXPECT_EQ(cursor, line.data());
 }
 
 TEST(KitParseGetNextToken, WalksALineToItsEnd) {

@@ -69,18 +69,23 @@ TEST(SourceDateEpoch, AcceptsOnlyWholeNonNegativeDecimalSecondsThatTheCalendarCa
   };
   const Case cases[] = {
       {"0", Kind::kMoment},
-      {"67768036191676799", Kind::kMoment},  // the last second of year 2147485547
+      {"67768036191676799", Kind::kMoment},           // the last second of year 2147485547
+      {"00000000000000000000000001", Kind::kMoment},  // leading zeros, however many
       {"", Kind::kNotWholeSeconds},
       {"-1", Kind::kNotWholeSeconds},
+      {"-0", Kind::kNotWholeSeconds},
       {"+5", Kind::kNotWholeSeconds},
       {" 5", Kind::kNotWholeSeconds},
+      {"\t5", Kind::kNotWholeSeconds},
       {"5 ", Kind::kNotWholeSeconds},
+      {"5\n", Kind::kNotWholeSeconds},
       {"1e9", Kind::kNotWholeSeconds},
       {"12a", Kind::kNotWholeSeconds},
       {"0x10", Kind::kNotWholeSeconds},
       {"99999999999999999999999x", Kind::kNotWholeSeconds},
       {"67768036191676800", Kind::kOutOfRange},
       {"9223372036854775807", Kind::kOutOfRange},
+      {"9223372036854775808", Kind::kOutOfRange},      // one past 64 bits
       {"99999999999999999999999", Kind::kOutOfRange},  // beyond 64 bits
   };
   for (const Case& c : cases) EXPECT_EQ(ParseSourceDateEpoch(c.value).kind, c.kind) << c.value;

@@ -25,23 +25,33 @@ ReadBlock::ReadBlock(std::FILE* file, std::size_t least, std::size_t most, std::
       most_(most),
       room_(room),
       size_(BlockSizeFor(file, least, most)),
-      buffer_(std::make_unique_for_overwrite<char[]>(size_ + room)) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(size_ + room)) {
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // the block is the buffer; stdio need not add one
+}
 
-std::size_t ReadBlock::Refill(std::size_t begin, std::size_t kept) {
+bool ReadBlock::Refill() {
+  if (atEnd_) return false;
+  const std::size_t kept = end_ - begin_;
   if (filled_ && size_ < most_) {
     // The file holds more than its size told, or than it held when it was opened.
     const std::size_t size = GrownBlockSize(size_, most_);
     auto grown = std::make_unique_for_overwrite<char[]>(size + room_);
-    if (kept != 0) std::memcpy(grown.get(), buffer_.get() + begin, kept);
+    if (kept != 0) std::memcpy(grown.get(), buffer_.get() + begin_, kept);
     buffer_ = std::move(grown);
     size_ = size;
-  } else if (kept != 0 && begin != 0) {
-    std::memmove(buffer_.get(), buffer_.get() + begin, kept);
+  } else if (kept != 0 && begin_ != 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
   }
   const std::size_t space = size_ - kept;
   const std::size_t got = std::fread(buffer_.get() + kept, 1, space, file_);
   filled_ = got == space;
-  return got;
+  begin_ = 0;
+  end_ = kept + got;
+  std::memset(buffer_.get() + end_, 0, room_);
+  if (got != 0) return true;
+  atEnd_ = true;
+  failed_ = std::ferror(file_) != 0;
+  return false;
 }
 
 }  // namespace tool

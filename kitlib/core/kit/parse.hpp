@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kit {
 
@@ -57,8 +58,23 @@ class CharClasses {
   std::uint8_t table_[256] = {};
 };
 
-// The default white space: space, tab, line feed and carriage return.
+// The default white space: space, tab, line feed and carriage return. The programs' own
+// tests of white space in a line are made from this set.
 inline constexpr std::string_view kDefaultWhiteSpace = " \t\n\r";
+
+namespace detail {
+template <std::size_t... I>
+constexpr bool IsOneOfDefaultWhiteSpace(char c, std::index_sequence<I...>) {
+  return ((c == kDefaultWhiteSpace[I]) || ...);
+}
+}  // namespace detail
+
+// Whether `c` is default white space, usable at compile time. One comparison with each of
+// the set's characters, spelled out, which the compiler joins into one test as it would the
+// hand-written comparisons (a loop over the set it keeps as a loop).
+constexpr bool IsDefaultWhiteSpace(char c) {
+  return detail::IsOneOfDefaultWhiteSpace(c, std::make_index_sequence<kDefaultWhiteSpace.size()>{});
+}
 
 // The default sets (the default white space, no single-character tokens), made when the
 // library is compiled.

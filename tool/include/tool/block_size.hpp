@@ -23,18 +23,26 @@ inline std::size_t GrownBlockSize(std::size_t size, std::size_t most) {
   return size >= most / 2 ? most : 2 * size;
 }
 
-// The block a file is read into: first as large as BlockSizeFor tells, then grown up to
-// `most` whenever a read fills it. `room` bytes behind the block are the reader's, for looks
-// past its data. Not cleared: a block is read before its bytes are looked at.
+// The block a file is read into, and how far its reader has taken it: first as large as
+// BlockSizeFor tells, then grown up to `most` whenever a read fills it. The block is the
+// file's only buffer: the stream is made unbuffered. `room` bytes behind the data are the
+// reader's, for looks past its data; every refill sets them to zero.
 class ReadBlock {
  public:
   ReadBlock(std::FILE* file, std::size_t least, std::size_t most, std::size_t room);
 
   char* Data() const { return buffer_.get(); }
-  // Moves the `kept` bytes at `begin` to the front, into a larger block when the last read
-  // filled this one, and reads what fits behind them; the bytes read, 0 at the end of the
-  // file or on a read error.
-  std::size_t Refill(std::size_t begin, std::size_t kept);
+  // The bytes read and not yet taken lie in Data() from Begin() up to End().
+  std::size_t Begin() const { return begin_; }
+  std::size_t End() const { return end_; }
+  // Takes the next `count` bytes: a refill keeps them no longer. REQUIRES: count <= End() -
+  // Begin().
+  void Take(std::size_t count) { begin_ += count; }
+  // Moves the bytes not yet taken to the front, into a larger block when the last read
+  // filled this one, and reads what fits behind them; false, with nothing read, at the end
+  // of the file or on a read error (Failed tells which), and at every refill after that.
+  bool Refill();
+  bool Failed() const { return failed_; }
 
  private:
   std::FILE* file_;
@@ -42,7 +50,11 @@ class ReadBlock {
   std::size_t room_;
   std::size_t size_;  // the block there is
   std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
   bool filled_ = false;  // the last read filled all the space it was given
+  bool atEnd_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace tool

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "deletion_rules.hpp"
+#include "cleanup.hpp"
 #include "exit_codes.hpp"
 #include "output_file.hpp"
 #include "platform/tone.hpp"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "deletion_rules.hpp"
+#include "cleanup.hpp"
 
 #include <cerrno>
 #include <cstring>
