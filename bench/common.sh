@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# shellcheck shell=bash disable=SC2034  # root, bin and work serve the scripts that source it
+# shellcheck shell=bash disable=SC2034  # its variables serve the scripts that source it
 # Shared prologue of the benchmark scripts; source it, do not run it:
 #   . "$(dirname "$0")/../common.sh"
 # It sets `root` (the source tree) and `bin` (the bench build's programs) and offers:
@@ -10,6 +10,10 @@
 #   bench_cc OUTPUT SOURCE       compile the C program SOURCE as the programs are built:
 #                                cc -O2, or with BENCH_HARDENED=1 the package's flags
 #   bench_workdir                make a scratch directory `work`, removed when the script ends
+#   bench_texweave               the prologue of texweave's benchmarks: build texweave, set
+#                                `texweave` to it and `baseline` to TEXWEAVE_BASELINE (another
+#                                texweave binary, an earlier build kept aside; its full path,
+#                                or empty), make the scratch directory and go into it
 #   bench_now_ns                 the wall clock in nanoseconds
 #   bench_time_ns REPEAT CMD     wall nanoseconds of REPEAT runs of the shell text CMD
 #   bench_rounds ROUNDS REPEAT NAME CMD [NAME CMD]...
@@ -110,6 +114,15 @@ bench_workdir() {
   work="$(mktemp -d)"
   # shellcheck disable=SC2064  # the directory's name is fixed now, on purpose
   trap "rm -rf '$work'" EXIT
+}
+
+bench_texweave() {
+  bench_build texweave
+  texweave="$bin/texweave"
+  baseline="${TEXWEAVE_BASELINE:-}"
+  [ -z "$baseline" ] || baseline="$(readlink -f "$baseline")"
+  bench_workdir
+  cd "$work"
 }
 
 bench_now_ns() { date +%s%N; }

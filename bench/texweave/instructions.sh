@@ -18,12 +18,7 @@
 here="$root/bench/texweave"
 
 bench_need valgrind valgrind
-bench_build texweave
-texweave="$bin/texweave"
-baseline="${TEXWEAVE_BASELINE:-}"
-[ -z "$baseline" ] || baseline="$(readlink -f "$baseline")"
-bench_workdir
-cd "$work"
+bench_texweave
 
 echo "building the corpus ..."
 bench_header_corpus corpus.txt

@@ -50,12 +50,7 @@ sed_budget=2200000000
 sed_seconds=300
 
 bench_need rg ripgrep
-bench_build texweave
-texweave="$bin/texweave"
-baseline="${TEXWEAVE_BASELINE:-}"
-[ -z "$baseline" ] || baseline="$(readlink -f "$baseline")"
-bench_workdir
-cd "$work"
+bench_texweave
 
 echo "seed $seed (--seed $seed draws the same texts again); $rounds rounds"
 echo "$(rg --version | head -1), $(grep --version | head -1)"

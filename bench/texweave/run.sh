@@ -13,12 +13,7 @@
 here="$root/bench/texweave"
 rounds="${1:-7}"
 
-bench_build texweave
-texweave="$bin/texweave"
-baseline="${TEXWEAVE_BASELINE:-}"
-
-bench_workdir
-cd "$work"
+bench_texweave
 
 echo "building the corpus ..."
 bench_header_corpus corpus.txt
