@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# shellcheck shell=bash disable=SC2034  # root, bin and work serve the scripts that source it
+# shellcheck shell=bash disable=SC2034  # its variables serve the scripts that source it
 # Shared prologue of the benchmark scripts; source it, do not run it:
 #   . "$(dirname "$0")/../common.sh"
 # It sets `root` (the source tree) and `bin` (the bench build's programs) and offers:
@@ -10,6 +10,10 @@
 #   bench_cc OUTPUT SOURCE       compile the C program SOURCE as the programs are built:
 #                                cc -O2, or with BENCH_HARDENED=1 the package's flags
 #   bench_workdir                make a scratch directory `work`, removed when the script ends
+#   bench_texweave               the prologue of texweave's benchmarks: build texweave, set
+#                                `texweave` to it and `baseline` to TEXWEAVE_BASELINE (another
+#                                texweave binary, an earlier build kept aside; its full path,
+#                                or empty), make the scratch directory and go into it
 #   bench_now_ns                 the wall clock in nanoseconds
 #   bench_time_ns REPEAT CMD     wall nanoseconds of REPEAT runs of the shell text CMD
 #   bench_rounds ROUNDS REPEAT NAME CMD [NAME CMD]...
@@ -21,31 +25,39 @@
 #                                the CPU cost of short runs: ROUNDS interleaved rounds, in
 #                                each every CMD runs REPEAT times in turn, one after another;
 #                                the CPU nanoseconds (user + system) of each round go to
-#                                "$work/cpu.NAME", its minor page faults to "$work/faults.NAME".
+#                                "$work/cpu.NAME", its minor page faults to
+#                                "$work/faults.NAME", its wall nanoseconds to "$work/wall.NAME".
 #                                Here CMD is no shell text but the words of one command
 #                                (split as the shell splits them, no expansions), optionally
 #                                ending with "< FILE" and/or "> FILE"; standard input is
 #                                otherwise /dev/null, standard output and standard error go
 #                                to /dev/null
 #   bench_median_cpu_ns NAME     median CPU nanoseconds of the rounds of NAME
+#   bench_median_wall_ns NAME    median wall nanoseconds of the CPU rounds of NAME
 #   bench_median_faults NAME     median minor page faults of the rounds of NAME
 #   bench_median                 median of the numbers on standard input
 #   bench_ratio A B [DIGITS]     A / B, printed with DIGITS decimals (default 2)
 #   bench_header_corpus FILE     every C header under /usr/include into FILE, in a fixed
 #                                order, trailing white space stripped, lines of 1000 or more
 #                                characters left out (texweave's benchmarks share it)
+#   bench_head_bytes FILE BYTES OUT
+#                                the first lines of FILE into OUT, as many whole lines as
+#                                BYTES bytes hold
+#   bench_need COMMAND PACKAGE   install the Debian PACKAGE where COMMAND is missing (a tool
+#                                that a benchmark compares with or measures by; as root, or
+#                                through sudo)
 #   bench_peak_kib CMD           peak resident memory in KiB of the shell text CMD, from
 #                                /usr/bin/time -v where it is present, else "n/a"
 # CMD texts run through `eval` in the current shell (no extra shell per run) with standard
 # output and standard error thrown away; a command that fails does not end the benchmark.
 # The wall clock of bench_rounds counts the shell's fork of itself for every run; the CPU
-# timer counts the runs alone. It reads the resource usage of the waited children
-# (getrusage(RUSAGE_CHILDREN), before and after each round) in a Python process that starts
-# every run with posix_spawn: the C library starts the child on the parent's memory until it
-# executes the program (vfork-like), so no copy of the parent's pages, and no fault on one,
-# is charged to the child, and the parent's own cost is never part of the children's usage.
-# The program's path is looked up once, beforehand, so that no search along PATH runs in
-# the child. Python needs no compiler at bench time and is there for the tests anyway; a C
+# timer and its wall clock count the runs alone. It reads the resource usage of the waited
+# children (getrusage(RUSAGE_CHILDREN), before and after each round) in a Python process that
+# starts every run with posix_spawn: the C library starts the child on the parent's memory
+# until it executes the program (vfork-like), so no copy of the parent's pages, and no fault
+# on one, is charged to the child, and the parent's own cost is never part of the children's
+# usage. The program's path is looked up once, beforehand, so that no search along PATH runs
+# in the child. Python needs no compiler at bench time and is there for the tests anyway; a C
 # runner would measure the same numbers. User plus system time is exact (the kernel scales
 # both to the task's precise run time); either alone is sampled at the timer tick.
 set -euo pipefail
@@ -85,10 +97,32 @@ bench_header_corpus() {
     sed 's/[ \t\r]*$//' | awk 'length($0) < 1000' >"$1"
 }
 
+bench_head_bytes() {
+  awk -v most="$2" '{ n += length($0) + 1; if (n > most) exit; print }' "$1" >"$3"
+}
+
+bench_need() {
+  command -v "$1" >/dev/null && return 0
+  local sudo=""
+  [ "$(id -u)" = 0 ] || sudo=sudo
+  echo "installing $2 (for the benchmark only) ..."
+  $sudo apt-get update -q >/dev/null
+  $sudo apt-get install -y -q --no-install-recommends "$2" >/dev/null
+}
+
 bench_workdir() {
   work="$(mktemp -d)"
   # shellcheck disable=SC2064  # the directory's name is fixed now, on purpose
   trap "rm -rf '$work'" EXIT
+}
+
+bench_texweave() {
+  bench_build texweave
+  texweave="$bin/texweave"
+  baseline="${TEXWEAVE_BASELINE:-}"
+  [ -z "$baseline" ] || baseline="$(readlink -f "$baseline")"
+  bench_workdir
+  cd "$work"
 }
 
 bench_now_ns() { date +%s%N; }
@@ -124,7 +158,7 @@ bench_median_ns() { bench_median <"$work/times.$1"; }
 
 bench_cpu_rounds() {
   python3 - "$work" "$@" <<'PYTHON'
-import os, resource, shlex, shutil, sys
+import os, resource, shlex, shutil, sys, time
 
 work, rounds, repeat, pairs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]
 if len(pairs) % 2 or not pairs:
@@ -147,24 +181,27 @@ def parse(text):
     return path, words, actions
 
 commands = [(pairs[i], *parse(pairs[i + 1])) for i in range(0, len(pairs), 2)]
-files = {name: (open(f"{work}/cpu.{name}", "w"), open(f"{work}/faults.{name}", "w"))
+files = {name: tuple(open(f"{work}/{kind}.{name}", "w") for kind in ("cpu", "faults", "wall"))
          for name, *_ in commands}
 env = dict(os.environ)
 for _ in range(rounds):
     for name, path, argv, actions in commands:
-        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        before, start = resource.getrusage(resource.RUSAGE_CHILDREN), time.monotonic_ns()
         for _ in range(repeat):
             os.waitpid(os.posix_spawn(path, argv, env, file_actions=actions), 0)
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        end, after = time.monotonic_ns(), resource.getrusage(resource.RUSAGE_CHILDREN)
         cpu = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
         print(round(cpu * 1e9), file=files[name][0])
         print(after.ru_minflt - before.ru_minflt, file=files[name][1])
+        print(end - start, file=files[name][2])
 PYTHON
 }
 
 bench_median_cpu_ns() { bench_median <"$work/cpu.$1"; }
 
 bench_median_faults() { bench_median <"$work/faults.$1"; }
+
+bench_median_wall_ns() { bench_median <"$work/wall.$1"; }
 
 bench_ratio() {
   awk -v a="$1" -v b="$2" -v d="${3:-2}" 'BEGIN { if (b == 0) print "n/a"; else printf "%.*f\n", d, a / b }'

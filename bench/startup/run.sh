@@ -36,11 +36,8 @@ bench_cc hello hello.c
 awk '{ sub(/[ \t\r]+$/, ""); n += length($0) + 1; if (n > 2000) exit; print }' \
   /usr/include/stdio.h >slice.h
 here="$root/bench/texweave"
-awk -F'\t' '{ printf "$DefineTextChange \"%s\" \"%s\"\n", $1, $2 }' "$here/pairs.tsv" >changes.txt
-awk -F'\t' '
-  function pattern(s) { gsub(/[][\\.*^$\/]/, "\\\\&", s); return s }
-  function replacement(s) { gsub(/[\\&\/]/, "\\\\&", s); return s }
-  { printf "s/%s/%s/g\n", pattern($1), replacement($2) }' "$here/pairs.tsv" >script.sed
+awk -v as=changes -f "$here/pairs_as.awk" "$here/pairs.tsv" >changes.txt
+awk -v as=sed -f "$here/pairs_as.awk" "$here/pairs.tsv" >script.sed
 printf 'alice pw1 g1 x y\nbob pw2 g2 x y\n' >two.txt
 
 # name, reference, command: each program runs the way its target names, writing its output

@@ -18,11 +18,7 @@
 here="$root/bench/texweave"
 rounds="${1:-3}"
 
-bench_build texweave
-texweave="$bin/texweave"
-baseline="${TEXWEAVE_BASELINE:-}"
-bench_workdir
-cd "$work"
+bench_texweave
 
 echo "building the inputs ..."
 bench_header_corpus corpus.txt

@@ -13,23 +13,15 @@
 here="$root/bench/texweave"
 rounds="${1:-7}"
 
-bench_build texweave
-texweave="$bin/texweave"
-baseline="${TEXWEAVE_BASELINE:-}"
-
-bench_workdir
-cd "$work"
+bench_texweave
 
 echo "building the corpus ..."
 bench_header_corpus corpus.txt
 printf 'corpus: %s bytes, %s lines\n' "$(wc -c < corpus.txt)" "$(wc -l < corpus.txt)"
 
 # The same pairs three ways: a changes file, a sed script, a perl program.
-awk -F'\t' '{ printf "$DefineTextChange \"%s\" \"%s\"\n", $1, $2 }' "$here/pairs.tsv" > changes.txt
-awk -F'\t' '
-  function pattern(s) { gsub(/[][\\.*^$\/]/, "\\\\&", s); return s }
-  function replacement(s) { gsub(/[\\&\/]/, "\\\\&", s); return s }
-  { printf "s/%s/%s/g\n", pattern($1), replacement($2) }' "$here/pairs.tsv" > script.sed
+awk -v as=changes -f "$here/pairs_as.awk" "$here/pairs.tsv" > changes.txt
+awk -v as=sed -f "$here/pairs_as.awk" "$here/pairs.tsv" > script.sed
 awk -F'\t' '
   function literal(s) { gsub(/[^A-Za-z0-9_ ]/, "\\\\&", s); return s }
   { printf "s/%s/%s/g;\n", literal($1), literal($2) }' "$here/pairs.tsv" > script.pl

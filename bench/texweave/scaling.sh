@@ -18,11 +18,7 @@
 here="$root/bench/texweave"
 rounds="${1:-5}"
 
-bench_build texweave
-texweave="$bin/texweave"
-baseline="${TEXWEAVE_BASELINE:-}"
-bench_workdir
-cd "$work"
+bench_texweave
 
 echo "building the corpus ..."
 bench_header_corpus corpus.txt
@@ -38,14 +34,7 @@ sed 's|^\($DefineTextChange /[^/]*\)/|\1@/|' ids20000.txt > absent20000.txt
 args+=(absent20000 "'$texweave' absent20000.txt corpus.txt out-absent.txt")
 
 # In-line definitions, each followed by a line that uses it and an older one.
-for n in 10000 20000; do
-  awk -v n="$n" 'BEGIN {
-    for (i = 0; i < n; i++) {
-      printf "$DefineTextChange /name%d/ /value%d/\n", i, i
-      printf "text name%d and name%d here\n", i, int(i / 2)
-    }
-  }' > "inline$n.txt"
-done
+for n in 10000 20000; do "$here/inline_definitions.sh" "$n" > "inline$n.txt"; done
 echo '$DefineTextChange /no such text/ /x/' > one.txt
 args+=(inline10000 "'$texweave' one.txt inline10000.txt out-inline.txt")
 args+=(inline20000 "'$texweave' one.txt inline20000.txt out-inline.txt")
