@@ -144,7 +144,8 @@ seconds() {
   fi
 }
 
-# The plot: one column of times and one of "did not finish" marks (at the limit) per tool.
+# The plot: one column of times and one of "did not finish" marks (at the limit) per tool; a
+# run that was not started has neither.
 {
   printf '# changes'
   for tool in "${tools[@]}"; do printf ' %s dnf' "$tool"; done
@@ -154,7 +155,8 @@ seconds() {
     for tool in "${tools[@]}"; do
       s="$(seconds "$tool" "$n")"
       case "$s" in
-        "did not finish" | "not started") printf ' NaN %s' "$limit_s" ;;
+        "did not finish") printf ' NaN %s' "$limit_s" ;;
+        "not started") printf ' NaN NaN' ;;
         *) printf ' %s NaN' "$s" ;;
       esac
     done
@@ -263,7 +265,7 @@ $corpus_mb MB of C headers (every header under /usr/include, trailing white spac
 lines of 1000 or more characters left out); 20 to 20,000 identifiers drawn by
 \`bench/texweave/identifiers.sh\` and renamed \`id -> x_id\`. Wall seconds, $rounds_text;
 a run past $limit_s s is stopped ("did not finish"), and the same tool is then not started
-with more changes ("not started"); the plot marks both at $limit_s s.$quick_note \`sed -f\` and \`perl -p\` make the same
+with more changes ("not started"); the plot marks the run that was stopped at $limit_s s.$quick_note \`sed -f\` and \`perl -p\` make the same
 changes one after the other, as texweave does, and their output is the same as texweave's,
 byte for byte. GNU \`grep -F\` only finds the lines that hold any of the identifiers and writes
 those. ripgrep replaces all of them in one pass (\`rg -F -f TEXTS --passthru -r 'x_\$0'\`),
