@@ -39,7 +39,9 @@
 #   bench_ratio A B [DIGITS]     A / B, printed with DIGITS decimals (default 2)
 #   bench_header_corpus FILE     every C header under /usr/include into FILE, in a fixed
 #                                order, trailing white space stripped, lines of 1000 or more
-#                                characters left out (texweave's benchmarks share it)
+#                                characters left out (texweave's benchmarks share it); with
+#                                BENCH_CORPUS_BYTES=N in the environment only its first N
+#                                bytes at most, cut at a line end (a quick run's slice)
 #   bench_head_bytes FILE BYTES OUT
 #                                the first lines of FILE into OUT, as many whole lines as
 #                                BYTES bytes hold
@@ -94,7 +96,12 @@ bench_cc() {
 
 bench_header_corpus() {
   find /usr/include -name '*.h' -type f -print0 | sort -z | xargs -0 cat |
-    sed 's/[ \t\r]*$//' | awk 'length($0) < 1000' >"$1"
+    sed 's/[ \t\r]*$//' | awk -v most="${BENCH_CORPUS_BYTES:-0}" '
+      length($0) < 1000 && !full {
+        size += length($0) + 1
+        if (most > 0 && size > most) full = 1  # reads on: an early end would break the pipe
+        else print
+      }' >"$1"
 }
 
 bench_head_bytes() {

@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Runs the examples of the README and the man pages as a user would type them.
+"""Runs the examples of the README, the pages of docs/ and the man pages as a user would type them.
+
+The documents are named one by one, or by a folder: every Markdown file (*.md) and every man
+page (a name ending in a section digit, *.1 to *.9) under it, in the order of their paths; a
+folder without a document is an error, so that no document escapes the test by moving.
 
 An example block is marked in its document:
   roff:      .\\" example: NAME [file=PATH] [default-settings]   on the line before .EX
@@ -118,6 +122,24 @@ def steps_of_transcript(block):
     return steps
 
 
+DOCUMENT_NAME = re.compile(r'.*\.(md|[1-9])$')
+
+
+def documents_of(paths):
+    """The documents that the arguments name: files as given, folders by what they hold."""
+    documents = []
+    for path in paths:
+        if not os.path.isdir(path):
+            documents.append(path)
+            continue
+        found = sorted(os.path.join(folder, name) for folder, _, names in os.walk(path)
+                       for name in names if DOCUMENT_NAME.fullmatch(name))
+        if not found:
+            raise SystemExit(f'{path}: a folder without a document (*.md, or a man page *.1 to *.9)')
+        documents.extend(found)
+    return documents
+
+
 def write_shims(shims, args):
     """A cc that builds against this build's KITLIB, and a kitlib.pc that points at it."""
     os.makedirs(shims, exist_ok=True)
@@ -172,11 +194,11 @@ def main():
     parser.add_argument('--settings', choices=['default', 'other'], required=True,
                         help='whether the build uses the default build settings')
     parser.add_argument('--work', required=True, help='scratch folder, made afresh')
-    parser.add_argument('documents', nargs='+')
+    parser.add_argument('documents', nargs='+', help='documents, or folders of them')
     args = parser.parse_args()
 
     blocks = []
-    for path in args.documents:
+    for path in documents_of(args.documents):
         with open(path, encoding='utf-8') as source:
             text = source.read()
         reader = blocks_of_markdown if path.endswith('.md') else blocks_of_roff

@@ -20,14 +20,14 @@ class DocExamplesTest(unittest.TestCase):
     def tearDown(self):
         self.scratch.cleanup()
 
-    def run_on(self, name, text, settings='default'):
+    def run_on(self, name, text, settings='default', extra=()):
         path = os.path.join(self.dir, name)
         with open(path, 'w', encoding='utf-8') as out:
             out.write(textwrap.dedent(text))
         return subprocess.run(
             [sys.executable, RUNNER, '--bin', self.dir, '--lib', self.dir, '--include', self.dir,
              '--cc', 'cc', '--settings', settings, '--work', os.path.join(self.dir, 'work'),
-             path], capture_output=True, text=True, check=False)
+             path, *extra], capture_output=True, text=True, check=False)
 
     def test_matching_transcripts_pass(self):
         cases = {
@@ -101,6 +101,26 @@ class DocExamplesTest(unittest.TestCase):
                 result = self.run_on(name, text)
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn(message, result.stderr)
+
+    def test_a_folder_gives_every_markdown_file_and_man_page_under_it(self):
+        docs = os.path.join(self.dir, 'docs')
+        os.makedirs(os.path.join(docs, 'man', 'man1'))
+        documents = {
+            'guide.md': '<!-- example: a -->\n```\n$ echo guide\nguide\n```\n',
+            os.path.join('man', 'man1', 'tool.1'): '.\\" example: b\n.EX\n$ echo page\npage\n.EE\n',
+            'notes.txt': '```\n$ echo not a document\n```\n',
+        }
+        for name, text in documents.items():
+            with open(os.path.join(docs, name), 'w', encoding='utf-8') as out:
+                out.write(text)
+        result = self.run_on('README.md', '<!-- example: c -->\n```\n$ true\n```\n', extra=[docs])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn('3 example blocks of 3 examples run, 0 failed', result.stdout)
+        empty = os.path.join(self.dir, 'empty')
+        os.makedirs(empty)
+        result = self.run_on('README.md', '', extra=[empty])
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn('a folder without a document', result.stderr)
 
     def test_default_settings_blocks_are_skipped_only_with_other_settings(self):
         doc = '<!-- example: hash default-settings -->\n```\n$ echo 1234\n1234\n```\n'

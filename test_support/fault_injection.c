@@ -9,6 +9,7 @@
  *   KITTEST_FAIL_DUP_OF=N   every duplication of handle N by fcntl (F_DUPFD, F_DUPFD_CLOEXEC)
  *                           or dup fails (EMFILE)
  *   KITTEST_FAIL_DUP2_TO=N  every dup2 onto handle N fails (EBADF)
+ *   KITTEST_FAIL_TRUNCATE=1 every ftruncate fails (EIO)
  *   KITTEST_DELAY_SPAWN_MS=N  every process start by posix_spawn waits N ms first, as on a
  *                           machine too busy to start it at once
  * The library takes itself out of LD_PRELOAD at start, so that only the program it was
@@ -121,6 +122,24 @@ EXPORTED int dup2(int fd, int target) {
     }
     return __dup2(fd, target);
 }
+
+typedef int (*truncate_call)(int, off_t);
+
+EXPORTED int ftruncate(int fd, off_t length) {
+    static truncate_call real = NULL;
+    if (setting("KITTEST_FAIL_TRUNCATE") > 0) {
+        errno = EIO;
+        return -1;
+    }
+    if (real == NULL) {
+        void *symbol = dlsym(RTLD_NEXT, "ftruncate");
+        memcpy(&real, &symbol, sizeof real);
+    }
+    return real(fd, length);
+}
+
+/* Programs built with 64-bit file offsets call ftruncate by this name. */
+EXPORTED int ftruncate64(int fd, off_t length) __attribute__((alias("ftruncate")));
 
 typedef int (*spawn_start)(pid_t *, const char *, const posix_spawn_file_actions_t *,
                            const posix_spawnattr_t *, char *const[], char *const[]);

@@ -83,13 +83,13 @@ OpenedLog OpenLog(const OutputFile& output) {
   }
 }
 
-void EmptyLog(const OpenedLog& log) {
+bool EmptyLog(const OpenedLog& log) {
   // A file that is empty already is left alone: cutting a file to nothing marks it, on some
   // file systems, to be flushed to disk when it is closed, which would hold twyn's end back
   // by the time it takes to write out the whole log.
   struct stat now {};
-  if (log.fd < 0 || !log.regular || fstat(log.fd, &now) != 0 || now.st_size == 0) return;
-  static_cast<void>(ftruncate(log.fd, 0));
+  if (log.fd < 0 || !log.regular || fstat(log.fd, &now) != 0 || now.st_size == 0) return true;
+  return ftruncate(log.fd, 0) == 0;
 }
 
 void OpenOutput(Capture& capture) {
@@ -100,12 +100,17 @@ void OpenOutput(Capture& capture) {
 void TakeUpOutput(Capture& capture) {
   // The main thread waits for this step before it starts the command: nothing else touches
   // the log meanwhile.
+  if (capture.log.fd >= 0 && !capture.output.append && !EmptyLog(capture.log)) {
+    // A write run's file is emptied as part of opening it: one that cannot be emptied has not
+    // been opened, and keeps what it held; the capture goes on without a log.
+    capture.openError = errno;
+    close(capture.log.fd);
+    capture.log = OpenedLog{};
+  }
   if (capture.log.fd < 0) {
     capture.alarm.BeepOnce();
     ScreenPrintf(messages::kCouldNotOpen, capture.output.name.c_str(),
                  std::strerror(capture.openError));
-  } else if (!capture.output.append) {
-    EmptyLog(capture.log);
   }
   capture.readerReady.store(true);
   capture.readerReady.notify_all();

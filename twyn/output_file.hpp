@@ -35,8 +35,8 @@ struct OpenedLog {
 // is -1 with errno set when it cannot be opened.
 OpenedLog OpenLog(const OutputFile& output);
 
-// Empties a regular file that a write run opened.
-void EmptyLog(const OpenedLog& log);
+// Empties a regular file that a write run opened; false, with errno set, when it cannot.
+bool EmptyLog(const OpenedLog& log);
 
 struct Capture;
 
@@ -46,9 +46,10 @@ struct Capture;
 // reader reports it.
 void OpenOutput(Capture& capture);
 
-// The reader's first step: the alarm and the message when the log could not be opened (the
-// capture goes on without one); otherwise a write run's file is emptied. Sets and wakes
-// readerReady: the command starts only after this step.
+// The reader's first step: a write run's file is emptied, and one that cannot be emptied is
+// closed again, as not opened; the alarm and the message when the log could not be opened
+// (the capture goes on without one). Sets and wakes readerReady: the command starts only
+// after this step.
 void TakeUpOutput(Capture& capture);
 
 // When the capture cannot be set up after all: the log is closed and a file that its open

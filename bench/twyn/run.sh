@@ -92,7 +92,7 @@ latency_max_ms=$(sort -n "$work/latency" | tail -1 | awk '{ printf "%.2f", $1 / 
     printf "|----------------------------------------------|----------:|----------:|----------:|\n"
     name["twyn"] = "twyn LOG \"cat FILE\" 2>/dev/null"
     name["baseline"] = "baseline twyn LOG \"cat FILE\" 2>/dev/null"
-    name["tee"] = "sh -c \"cat FILE\" 2>&1 | tee LOG >/dev/null"
+    name["tee"] = "sh -c \"cat FILE\" 2>&1 \\| tee LOG >/dev/null"  # the bar escaped for Markdown
     for (i = 1; i <= NR; i++) {
       s = order[i]
       printf row, name[s], sprintf("%.1f", big[s]), sprintf("%.1f", empty[s]), sprintf("%.1f", big[s] - empty[s])

@@ -83,4 +83,22 @@ TEST(TwynFaults, AFailedCaptureDeletesAnOldFileOfThatNameInWriteModeOnly) {
   }
 }
 
+// A write run empties an old log as it opens it: one that cannot be emptied is not opened.
+// The message says why, the output still shows, the file keeps what it held and the exit
+// code stays the command's.
+TEST(TwynFaults, AnOldLogThatCannotBeEmptiedIsNotOpened) {
+  if (!kittest::PreloadWorks()) GTEST_SKIP() << "the fault library cannot be preloaded here";
+  const char earlier[] = "from an earlier run, longer than this run's output\n";
+  const kittest::ProgramRunner twyn(TWYN_PATH);
+  const auto& dir = twyn.dir();
+  dir.Write("log", earlier);
+  kittest::Run run;
+  run.env = {{"LD_PRELOAD", KITTEST_FAULTS}, {"KITTEST_FAIL_TRUNCATE", "1"}};
+  const auto result = twyn.Run({"log", "echo out; exit 3"}, run);
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "TWYN.EXE: Could not open \"log\", reason = Input/output error.\nout\n");
+  EXPECT_EQ(kittest::ReadFile(dir / "log"), earlier);
+}
+
 }  // namespace
