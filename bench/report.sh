@@ -211,7 +211,9 @@ bash "$root/bench/texweave/scaling.sh" "$scaling_rounds" >scaling.txt 2>&1
 peers=""
 if [ -f "$root/bench/texweave/peers.sh" ]; then
   echo "report: bench/texweave/peers.sh ..." >&2
-  bash "$root/bench/texweave/peers.sh" >peers.txt 2>&1
+  peers_args=()
+  ((quick)) && peers_args=(--quick)
+  bash "$root/bench/texweave/peers.sh" "${peers_args[@]}" >peers.txt 2>&1
   peers=peers.txt
 fi
 echo "report: bench/twyn/run.sh ..." >&2
