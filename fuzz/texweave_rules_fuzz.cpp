@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "first_look.hpp"
+#include "engine/first_look.hpp"
+#include "engine/rule_set.hpp"
+#include "engine/tests/plain_rules.hpp"
 #include "fuzz_input.hpp"
-#include "plain_rules.hpp"
-#include "rule_set.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "first_look.hpp"
+#include "engine/first_look.hpp"
 #include "fuzz_input.hpp"
 #include "run.hpp"
 

@@ -12,7 +12,7 @@
 #include "change_list.hpp"
 #include "counters.hpp"
 #include "date_texts.hpp"
-#include "rule_set.hpp"
+#include "engine/rule_set.hpp"
 
 namespace texweave {
 

@@ -6,17 +6,17 @@
 
 #include <sys/stat.h>
 
-#include "block_copy.hpp"
 #include "change_engine.hpp"
 #include "counters.hpp"
 #include "directives.hpp"
+#include "engine/block_copy.hpp"
+#include "engine/first_look.hpp"
+#include "engine/white_space.hpp"
 #include "exit_codes.hpp"
-#include "first_look.hpp"
 #include "messages.hpp"
 #include "standard_output.hpp"
 #include "summary.hpp"
 #include "tool/say.hpp"
-#include "white_space.hpp"
 
 namespace texweave {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "block_copy.hpp"
+#include "engine/block_copy.hpp"
 
 namespace texweave {
 

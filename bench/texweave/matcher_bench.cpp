@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "first_look.hpp"
-#include "literal_matcher.hpp"
-#include "white_space.hpp"
+#include "engine/first_look.hpp"
+#include "engine/literal_matcher.hpp"
+#include "engine/white_space.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "counters.hpp"
 #include "date_texts.hpp"
 #include "definitions.hpp"
+#include "engine/tests/plain_rules.hpp"
 #include "kit/replace.hpp"
-#include "plain_rules.hpp"
 
 namespace texweave {
 namespace {

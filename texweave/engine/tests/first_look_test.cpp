@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "first_look.hpp"
+#include "engine/first_look.hpp"
 
 #include <gtest/gtest.h>
 

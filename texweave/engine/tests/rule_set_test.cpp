@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rule_set.hpp"
+#include "engine/rule_set.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "literal_matcher.hpp"
+#include "engine/literal_matcher.hpp"
 
-#include "first_look.hpp"
+#include "engine/first_look.hpp"
 
 #include <gtest/gtest.h>
 
