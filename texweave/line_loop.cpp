@@ -9,13 +9,14 @@
 #include "change_engine.hpp"
 #include "counters.hpp"
 #include "directives.hpp"
-#include "engine/block_copy.hpp"
 #include "engine/first_look.hpp"
+#include "engine/line_output.hpp"
 #include "engine/white_space.hpp"
 #include "exit_codes.hpp"
 #include "messages.hpp"
 #include "standard_output.hpp"
 #include "summary.hpp"
+#include "tool/copy_blocks.hpp"
 #include "tool/say.hpp"
 
 namespace texweave {
@@ -90,7 +91,7 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes, cons
       if (rewrite == RuleSet::Rewrite::kUntouched) {
         // From the reader, which has room behind the line for whole copy blocks.
         if (char* const to = writer.Reserve(input.size())) {
-          CopyBlocks(to, input.data(), input.size());
+          tool::CopyBlocks<kCopyBlock>(to, input.data(), input.size());
           writer.Commit(input.size());
           continue;
         }

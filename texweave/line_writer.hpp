@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/block_copy.hpp"
+#include "engine/line_output.hpp"
 
 namespace texweave {
 

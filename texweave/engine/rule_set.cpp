@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "block_copy.hpp"
+#include "line_output.hpp"
 #include "white_space.hpp"
 
 namespace texweave {
