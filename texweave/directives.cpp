@@ -47,11 +47,11 @@ constexpr DirectiveWord kWords[] = {
     {messages::kDefineKeyword, Directive::kDefine},
 };
 
-// The decimal number at the start of `text`: white space (space, tab, line feed, carriage
-// return; not vertical tab or form feed), a sign, digits; 0 without digits. A value beyond
-// the counter's range stops at its limit.
+// The decimal number at the start of `text`: white space (the parsing routines' default set,
+// so not vertical tab or form feed), a sign, digits; 0 without digits. A value beyond the
+// counter's range stops at its limit.
 std::int32_t ReadNumber(std::string_view text) {
-  std::size_t i = text.find_first_not_of(" \t\n\r");
+  std::size_t i = text.find_first_not_of(kit::kDefaultWhiteSpace);
   if (i == std::string_view::npos) return 0;
   bool negative = false;
   if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';

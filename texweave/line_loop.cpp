@@ -9,7 +9,6 @@
 #include "change_engine.hpp"
 #include "counters.hpp"
 #include "directives.hpp"
-#include "engine/first_look.hpp"
 #include "engine/line_output.hpp"
 #include "engine/white_space.hpp"
 #include "exit_codes.hpp"
@@ -55,12 +54,11 @@ std::size_t TrimLine(std::string& line) {
 // Whether `input`, from the reader, is a line that the loop would write as it
 // stands unless a change touches it: it ends with its newline and no white space before it,
 // and it cannot be a directive, which begins with "<" or "$" after its leading white space.
-// `look` skips the white space, which the reader's room behind the line lets it read in
-// blocks.
-bool PlainLine(std::string_view input, const FirstLook& look) {
+// The reader's room behind the line lets the white space be skipped in blocks.
+bool PlainLine(std::string_view input) {
   const std::size_t n = input.size();
   if (n < 2 || input[n - 1] != '\n' || IsWhite(input[n - 2])) return false;
-  const char first = IsWhite(input[0]) ? input[look.firstNotWhite(input.data())] : input[0];
+  const char first = IsWhite(input[0]) ? input[FirstNotWhite(input.data())] : input[0];
   return first != '<' && first != '$';
 }
 
@@ -76,7 +74,6 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes, cons
   Counters counters;
   ChangeEngine engine;
   DebugTrace trace;
-  const FirstLook& look = ChosenLook();
   std::string line;
   std::string_view input;
   while (reader.Next(input)) {
@@ -85,7 +82,7 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes, cons
     // rewritten in one pass, or, where the rules found can form further From texts, are
     // changed rule by rule from what the one scan found.
     std::string_view result = input;
-    if (!options.debug && !options.stopped && PlainLine(input, look)) {
+    if (!options.debug && !options.stopped && PlainLine(input)) {
       ++counts.processed;
       const RuleSet::Rewrite rewrite = engine.RewriteLine(changes, input);
       if (rewrite == RuleSet::Rewrite::kUntouched) {
