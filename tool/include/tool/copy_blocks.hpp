@@ -14,11 +14,10 @@ namespace tool {
 // past the end of both; the bytes written there are left undefined.
 template <std::size_t kBlock>
 inline char* CopyBlocks(char* to, const char* from, std::size_t n) {
-  std::size_t done = 0;
-  do {
+  std::memcpy(to, from, kBlock);
+  for (std::size_t done = kBlock; done < n; done += kBlock) {
     std::memcpy(to + done, from + done, kBlock);
-    done += kBlock;
-  } while (done < n);
+  }
   return to + n;
 }
 
