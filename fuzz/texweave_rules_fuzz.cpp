@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string out;
         const texweave::RuleSet::Rewrite rewrite = set.RewriteLine(line, out);
         if (rewrite == texweave::RuleSet::Rewrite::kWritten) got = out;
-        if (rewrite == texweave::RuleSet::Rewrite::kApplyNext) set.ApplyFound(got);
+        if (rewrite == texweave::RuleSet::Rewrite::kApplyFound) set.ApplyFound(got);
       }
       if (got != expected) std::abort();
       for (std::size_t i = 0; i < live.size(); ++i) {

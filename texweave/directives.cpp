@@ -66,7 +66,8 @@ std::int32_t ReadNumber(std::string_view text) {
 }  // namespace
 
 bool CarryOutDirective(std::string_view text, const char* inFileName, std::int64_t lineNumber,
-                       Options& options, Counters& counters, ChangeList& changes) {
+                       Options& options, Counters& counters, ChangeList& changes,
+                       ListChange& defined) {
   // Every directive word begins with one of these two characters.
   if (text.empty() || (text[0] != '<' && text[0] != '$')) return false;
   for (const DirectiveWord& entry : kWords) {
@@ -83,15 +84,15 @@ bool CarryOutDirective(std::string_view text, const char* inFileName, std::int64
       case Directive::kMarginSet: counters.margin.Set(ReadNumber(rest)); break;
       case Directive::kStopChanges: options.stopped = true; break;
       case Directive::kStartChanges: options.stopped = false; break;
-      case Directive::kDefine: DefineInLine(text, inFileName, lineNumber, changes); break;
+      case Directive::kDefine: defined = DefineInLine(text, inFileName, lineNumber, changes); break;
     }
     return true;
   }
   return false;
 }
 
-void DefineInLine(std::string_view directive, const char* inFileName, std::int64_t lineNumber,
-                  ChangeList& changes) {
+ListChange DefineInLine(std::string_view directive, const char* inFileName, std::int64_t lineNumber,
+                        ChangeList& changes) {
   const kit::ParseSets sets;
   const std::string_view line = directive.substr(0, kit::TrimmedLength(sets, directive, ";;"));
   const int number = static_cast<int>(lineNumber);
@@ -107,22 +108,21 @@ void DefineInLine(std::string_view directive, const char* inFileName, std::int64
     std::string message = Formatted(messages::kInlineBadHead, inFileName, number);
     message.append(line).append(messages::kInlineBadTail);
     SayBytes(message);
-    return;
+    return {};
   }
   // The notes show the texts as written, before their escapes are converted.
   if (to.empty()) {
     PrintFormatted(messages::kWillRemoveHead, inFileName, number);
     Print(from);
     Print(messages::kWillRemoveTail);
-    Define(changes, std::move(from), std::nullopt);
-    return;
+    return Define(changes, std::move(from), std::nullopt);
   }
   PrintFormatted(messages::kWillTranslateHead, inFileName, number);
   Print(from);
   Print(messages::kWillTranslateMiddle);
   Print(to);
   Print(messages::kWillTranslateTail);
-  Define(changes, std::move(from), std::move(to));
+  return Define(changes, std::move(from), std::move(to));
 }
 
 }  // namespace texweave

@@ -9,13 +9,11 @@
 #include "change_engine.hpp"
 #include "counters.hpp"
 #include "directives.hpp"
-#include "engine/line_output.hpp"
 #include "engine/white_space.hpp"
 #include "exit_codes.hpp"
 #include "messages.hpp"
 #include "standard_output.hpp"
 #include "summary.hpp"
-#include "tool/copy_blocks.hpp"
 #include "tool/say.hpp"
 
 namespace texweave {
@@ -72,51 +70,28 @@ struct LineCounts {
 int RunLines(const FileNames& files, Options& options, ChangeList& changes, const DateTexts& dates,
              LineReader& reader, LineWriter& writer, LineCounts& counts) {
   Counters counters;
-  ChangeEngine engine;
+  ChangeEngine engine(changes);
   DebugTrace trace;
   std::string line;
   std::string_view input;
   while (reader.Next(input)) {
     ++counts.read;
-    // Most lines are plain: they go from the reader to the output as they are, or
-    // rewritten in one pass, or, where the rules found can form further From texts, are
-    // changed rule by rule from what the one scan found.
     std::string_view result = input;
     if (!options.debug && !options.stopped && PlainLine(input)) {
+      // Most lines are plain: the engine takes them as the reader gives them, and writes them
+      // itself where it can, as they stand or rewritten in one pass.
       ++counts.processed;
-      const RuleSet::Rewrite rewrite = engine.RewriteLine(changes, input);
-      if (rewrite == RuleSet::Rewrite::kUntouched) {
-        // From the reader, which has room behind the line for whole copy blocks.
-        if (char* const to = writer.Reserve(input.size())) {
-          tool::CopyBlocks<kCopyBlock>(to, input.data(), input.size());
-          writer.Commit(input.size());
-          continue;
-        }
-      } else if (rewrite == RuleSet::Rewrite::kWritten) {
-        // Straight into the output buffer, unless the line may have to be left out.
-        const std::size_t size = engine.RewrittenSize();
-        if (!options.removeBlankLines) {
-          if (char* const to = writer.Reserve(size)) {
-            engine.WriteRewritten(input, to);
-            writer.Commit(size);
-            continue;
-          }
-        }
-        line.resize(size + kCopyBlock);
-        engine.WriteRewritten(input, line.data());
-        line.resize(size);
-        result = line;
-      } else if (rewrite == RuleSet::Rewrite::kApplyNext) {
-        line.assign(input);
-        engine.ApplyFound(line);
-        result = line;
-      }
+      const RuleSet::LineFate fate = engine.TakeLine(input, writer, line, options.removeBlankLines);
+      if (fate == RuleSet::LineFate::kWritten) continue;
+      if (fate == RuleSet::LineFate::kChanged) result = line;
     } else {
       line.assign(input);
       const std::size_t first = TrimLine(line);
       line.push_back('\n');
+      ListChange defined;
       if (CarryOutDirective(std::string_view(line).substr(first), files.inFile, counts.read,
-                            options, counters, changes)) {
+                            options, counters, changes, defined)) {
+        engine.Update(defined);
         continue;
       }
       if (options.debug) {
@@ -124,10 +99,10 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes, cons
         Print(line);
       }
       if (options.stopped) {
-        engine.FillReferences(changes, counters, dates, line);
+        engine.FillReferences(counters, dates, line);
       } else {
         ++counts.processed;
-        engine.ApplyChanges(changes, line, options.debug ? &trace : nullptr);
+        engine.ApplyChanges(line, options.debug ? &trace : nullptr);
       }
       result = line;
     }

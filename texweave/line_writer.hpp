@@ -56,5 +56,7 @@ class LineWriter {
   std::size_t used_ = 0;
   bool failed_ = false;
 };
+// The output that the engine writes lines through.
+static_assert(LineOutput<LineWriter>);
 
 }  // namespace texweave

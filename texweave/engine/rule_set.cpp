@@ -295,10 +295,10 @@ RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line) {
   });
   if (!blankRules_.empty()) {
     // A blank-line rule may fill the line, or the line that the rules before it leave.
-    return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyNext;
+    return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyFound;
   }
   if (found_.empty()) return Rewrite::kUntouched;
-  return PlanOnePass(line) ? Rewrite::kWritten : Rewrite::kApplyNext;
+  return PlanOnePass(line) ? Rewrite::kWritten : Rewrite::kApplyFound;
 }
 
 void RuleSet::ApplyFound(std::string& line, RuleObserver* observer) {

@@ -25,7 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include "line_output.hpp"
 #include "literal_matcher.hpp"
+#include "tool/copy_blocks.hpp"
 
 namespace texweave {
 
@@ -71,9 +73,9 @@ class RuleSet {
   void ApplyRuleByRule(std::string& line, Handle first = 0, RuleObserver* observer = nullptr);
 
   enum class Rewrite {
-    kUntouched,  // Apply would change or count nothing
-    kWritten,    // the line is rewritten in one pass, and the counts are done
-    kApplyNext,  // ApplyFound must be called with the same bytes
+    kUntouched,   // Apply would change or count nothing
+    kWritten,     // the line is rewritten in one pass, and the counts are done
+    kApplyFound,  // what the scan found is kept: ApplyFound must be called with the same bytes
   };
   // Does what Apply does to `line`, from one scan of it, where it can: after kWritten,
   // WriteRewritten writes the result, of RewrittenSize() bytes. Otherwise keeps what the scan
@@ -88,6 +90,19 @@ class RuleSet {
   Rewrite RewriteLine(std::string_view line, std::string& out);
   // Apply, for the line that RewriteLine has just scanned.
   void ApplyFound(std::string& line, RuleObserver* observer = nullptr);
+
+  // What became of a line that TakeLine took.
+  enum class LineFate {
+    kWritten,    // written to the output, as it stood or rewritten in one pass
+    kUnchanged,  // no rule changes it, and the output had no room for it: the caller writes it
+    kChanged,    // changed into `changed`, for the caller to write or leave out
+  };
+  // The engine's door for a whole line: does what Apply does to `line`, and writes the result
+  // to `output` where it can, from the one scan (RewriteLine). `mayLeaveOut`: the caller may
+  // leave a line out (blank-line removal), so a changed line goes back to it.
+  // REQUIRES: kCopyBlock bytes readable after `line`.
+  template <LineOutput Output>
+  LineFate TakeLine(std::string_view line, Output& output, std::string& changed, bool mayLeaveOut);
 
  private:
   static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};
@@ -213,5 +228,37 @@ class RuleSet {
   std::vector<Change> merged_;
   std::size_t rewrittenSize_ = 0;
 };
+
+template <LineOutput Output>
+inline RuleSet::LineFate RuleSet::TakeLine(std::string_view line, Output& output,
+                                           std::string& changed, bool mayLeaveOut) {
+  switch (RewriteLine(line)) {
+    case Rewrite::kUntouched:
+      // From the reader, which has room behind the line for whole copy blocks.
+      if (char* const to = output.Reserve(line.size())) {
+        tool::CopyBlocks<kCopyBlock>(to, line.data(), line.size());
+        output.Commit(line.size());
+        return LineFate::kWritten;
+      }
+      return LineFate::kUnchanged;
+    case Rewrite::kWritten:
+      // Straight into the output buffer, unless the line may have to be left out.
+      if (!mayLeaveOut) {
+        if (char* const to = output.Reserve(rewrittenSize_)) {
+          WriteRewritten(line, to);
+          output.Commit(rewrittenSize_);
+          return LineFate::kWritten;
+        }
+      }
+      changed.resize(rewrittenSize_ + kCopyBlock);
+      WriteRewritten(line, changed.data());
+      changed.resize(rewrittenSize_);
+      return LineFate::kChanged;
+    case Rewrite::kApplyFound: break;
+  }
+  changed.assign(line);
+  ApplyFound(changed);
+  return LineFate::kChanged;
+}
 
 }  // namespace texweave

@@ -27,12 +27,12 @@ RuleSet::Rewrite RuleSet::RewriteLongLine(std::string_view line) {
     }
     Take(rule, start);
   });
-  if (foundQueued_) return Rewrite::kApplyNext;
+  if (foundQueued_) return Rewrite::kApplyFound;
   if (!blankRules_.empty()) {
-    return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyNext;
+    return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyFound;
   }
   if (found_.empty()) return Rewrite::kUntouched;
-  return PlanOnePass(line) ? Rewrite::kWritten : Rewrite::kApplyNext;
+  return PlanOnePass(line) ? Rewrite::kWritten : Rewrite::kApplyFound;
 }
 
 void RuleSet::ApplyRuleByRule(std::string& line, Handle first, RuleObserver* observer) {
