@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "line_loop.hpp"
 
-#include <cstdint>
 #include <string>
-
-#include <sys/stat.h>
 
 #include "change_engine.hpp"
 #include "counters.hpp"
@@ -13,7 +10,6 @@
 #include "exit_codes.hpp"
 #include "messages.hpp"
 #include "standard_output.hpp"
-#include "summary.hpp"
 #include "tool/say.hpp"
 
 namespace texweave {
@@ -60,13 +56,8 @@ bool PlainLine(std::string_view input) {
   return first != '<' && first != '$';
 }
 
-struct LineCounts {
-  std::int64_t read = 0;       // every line read, directives included
-  std::int64_t processed = 0;  // lines handed to change application
-};
+}  // namespace
 
-// Reads, changes and writes every line. Returns kExitSuccess, or the exit code after the
-// message.
 int RunLines(const FileNames& files, Options& options, ChangeList& changes, const DateTexts& dates,
              LineReader& reader, LineWriter& writer, LineCounts& counts) {
   Counters counters;
@@ -121,28 +112,6 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes, cons
     return kExitInOutError;
   }
   return kExitSuccess;
-}
-
-}  // namespace
-
-bool IsTheInputFile(std::FILE* in, const char* path) {
-  struct stat input {};
-  struct stat output {};
-  const int fd = fileno(in);
-  return fd >= 0 && fstat(fd, &input) == 0 && S_ISREG(input.st_mode) && stat(path, &output) == 0 &&
-         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
-}
-
-int CopyText(const FileNames& files, Options& options, ChangeList& changes, const DateTexts& dates,
-             LineReader& reader, LineWriter& writer) {
-  LineCounts counts;
-  int code = RunLines(files, options, changes, dates, reader, writer, counts);
-  if (code == kExitSuccess) PrintSummary(changes, counts.processed, counts.read, files.inFile);
-  if (!writer.Close() && code == kExitSuccess) {
-    tool::Say(messages::kWriteErrorOutput, files.outFile);
-    code = kExitInOutError;
-  }
-  return code;
 }
 
 }  // namespace texweave

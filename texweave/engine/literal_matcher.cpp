@@ -43,7 +43,7 @@ void LiteralMatcher::Remove(std::string_view text, std::uint32_t id) {
 }
 
 void LiteralMatcher::Settle() {
-  if (!settled_ && trie_.HasNodes()) Rebuild();
+  if (!settled_ && trie_.TextAdded()) Rebuild();
 }
 
 // Builds the trie from the live texts alone, added in sorted order: the nodes are then

@@ -121,7 +121,7 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
     few_.Scan(p, n, look_->passing, found);
     return;
   }
-  switch (starts_.Lengths()) {
+  switch (starts_.LengthMask()) {
     case 1: ScanMany<false, false, true>(p, n, found); break;
     case 2: ScanMany<false, true, false>(p, n, found); break;
     case 3: ScanMany<false, true, true>(p, n, found); break;

@@ -42,8 +42,9 @@ class StartTables {
   bool Joins(unsigned char a, unsigned char b) const {
     return !joins_.empty() && Has(joins_, Pair(a, b));
   }
-  // Which tables hold texts: 4 for the short ones, 2 for the mid, 1 for the long, added up.
-  unsigned Lengths() const {
+  // A mask of the lengths that the tables hold texts of: 4 for the short ones, 2 for the
+  // mid, 1 for the long.
+  unsigned LengthMask() const {
     return (shortTexts_ != 0 ? 4U : 0U) | (midTexts_ != 0 ? 2U : 0U) | (longTexts_ != 0 ? 1U : 0U);
   }
 

@@ -35,7 +35,7 @@ class Trie {
   // Takes the entries away, for a rebuild, and clears the trie; the memory goes back too.
   std::vector<Entry> TakeEntries();
   // Whether any text was added since the last Clear.
-  bool HasNodes() const { return nodes_.size() > 1; }
+  bool TextAdded() const { return nodes_.size() > 1; }
   void Reserve(std::size_t nodes) { nodes_.reserve(nodes); }
   void ShrinkToFit() { nodes_.shrink_to_fit(); }
   void Clear();
