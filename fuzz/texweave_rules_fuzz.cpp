@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using texweave::LiteralMatcher;
   fuzzing::Input input(data, size);
   const std::uint8_t mode = input.Byte();
-  const std::size_t limit = mode % 3 == 0   ? LiteralMatcher::kCompactLimit
+  const std::size_t limit = mode % 3 == 0   ? texweave::thresholds::kCompactLimit
                             : mode % 3 == 1 ? std::size_t{0}
                                             : LiteralMatcher::kNeverCompact;
   const std::vector<texweave::LookForm> forms = texweave::LookForms();

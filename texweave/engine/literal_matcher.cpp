@@ -68,9 +68,9 @@ void LiteralMatcher::Rebuild() {
   std::size_t longTexts = 0;
   for (const Trie::Entry& entry : entries) {
     bytes += entry.text.size();
-    if (entry.text.size() >= StartTables::kLongPrefix) {
+    if (entry.text.size() >= thresholds::kLongPrefix) {
       ++longTexts;
-    } else if (entry.text.size() >= StartTables::kMidPrefix) {
+    } else if (entry.text.size() >= thresholds::kMidPrefix) {
       ++midTexts;
     }
   }

@@ -18,7 +18,8 @@
 //
 // What the scan keeps for a line stays in proportion to it: past kLongLine bytes, a line whose
 // occurrences stand closer than kBytesPerFound bytes on the average keeps only each rule's
-// first occurrence, and its rules are applied in turn from there.
+// first occurrence, and its rules are applied in turn from there. The thresholds are in
+// thresholds.hpp, the paths of a line in README.md.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,7 @@
 
 #include "line_output.hpp"
 #include "literal_matcher.hpp"
+#include "thresholds.hpp"
 #include "tool/copy_blocks.hpp"
 
 namespace texweave {
@@ -49,8 +51,8 @@ class RuleSet {
  public:
   using Handle = std::uint32_t;
 
-  // `compactLimit` is handed to the matcher (LiteralMatcher::kCompactLimit, kNeverCompact).
-  explicit RuleSet(std::size_t compactLimit = LiteralMatcher::kCompactLimit);
+  // `compactLimit` is handed to the matcher (thresholds::kCompactLimit, or kNeverCompact).
+  explicit RuleSet(std::size_t compactLimit = thresholds::kCompactLimit);
 
   // The rules, in the order of application, in place of any before; their texts must
   // outlive their use in the set.
@@ -126,16 +128,7 @@ class RuleSet {
     std::string to;                 // the To text and a copy block of room behind it
   };
 
-  // Past this length, a line's scan keeps at most one occurrence per kBytesPerFound bytes.
-  static constexpr std::size_t kLongLine = std::size_t{1} << 16;
-  static constexpr std::size_t kBytesPerFound = 16;
-  // What a scan of a byte costs, against a plain search of it, and what a search or a scan
-  // costs whatever its length, in bytes searched.
-  static constexpr std::uint64_t kScanWeight = 2;
-  static constexpr std::uint64_t kCallCost = 64;
-  static constexpr std::uint64_t kFreeCalls = 16;
-
-  // RewriteLine, for a line longer than kLongLine.
+  // RewriteLine, for a line longer than thresholds::kLongLine.
   Rewrite RewriteLongLine(std::string_view line);
   // The place in textRules_ of the first text rule from `first` on, or its size.
   std::size_t RankFrom(Handle first) const;
@@ -192,11 +185,10 @@ class RuleSet {
   std::vector<Handle> blankRules_;  // live blank-line rules, ascending
   std::size_t live_ = 0;
   std::uint64_t appends_ = 0;  // rules with a From text appended so far
-  // The live rules with a From text, in order. Up to kMostRulesWithKnownForms of them, each
-  // rule knows which later ones its To text can help to form, so a change asks for no scan;
-  // beyond, the window around the inserted texts is scanned instead, until the next Assign.
-  static constexpr std::size_t kMostRulesWithKnownForms = 64;
-  static constexpr std::size_t kOverlapLimit = 256;
+  // The live rules with a From text, in order. Up to thresholds::kMostRulesWithKnownForms of
+  // them, each rule knows which later ones its To text can help to form, so a change asks for
+  // no scan; beyond, the window around the inserted texts is scanned instead, until the next
+  // Assign.
   std::vector<Handle> textRules_;
   std::vector<std::uint32_t> rank_;  // by handle: a live text rule's place in textRules_
   bool formsKept_ = true;

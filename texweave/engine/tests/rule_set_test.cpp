@@ -373,7 +373,7 @@ TEST(RuleSet, TakesALineRuleByRuleWhereItsChecksWouldCostMore) {
 TEST(RuleSet, FollowsAListThatChangesBetweenLines) {
   RandomTexts random(77);
   for (const std::size_t limit :
-       {LiteralMatcher::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
+       {thresholds::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
     struct Live {
       Pair pair;
       RuleSet::Handle handle;
