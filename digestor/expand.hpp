@@ -25,7 +25,9 @@ static_assert(kStepwiseSize >= kExpandedSize);
 // What one data line gives the template: its fields, their hash texts and their escaped
 // hidden forms.
 struct DataLine {
-  char fields[kFieldCount][kLineSize];
+  // Each with room behind its text for the block copies of an expansion by plan; a field
+  // holds at most kLineSize bytes, its NUL included.
+  char fields[kFieldCount][kLineSize + kCopyBlock];
   std::size_t fieldLengths[kFieldCount];
   char hashes[kFieldCount][kHashTextSize];
   char hidden[kFieldCount][kHiddenSize];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "expand.hpp"
+#include "tool/copy_blocks.hpp"
 
 namespace digestor {
 namespace {
@@ -46,14 +47,6 @@ bool Apply(std::vector<int>& text, int step, int& count) {
   }
   text.swap(out);
   return true;
-}
-
-// Copies the `length` bytes at `from` to `to` and returns their end; a short piece goes as one
-// block of kCopyBlock bytes, for which `from` and `to` have room.
-char* CopyPiece(char* to, const char* from, std::size_t length) {
-  if (length <= kCopyBlock) std::memcpy(to, from, kCopyBlock);
-  else std::memcpy(to, from, length);
-  return to + length;
 }
 
 }  // namespace
@@ -100,12 +93,12 @@ std::size_t ExpandByPlan(const ExpansionPlan& plan, const DataLine& line, char* 
   for (int i = 0; i < plan.pieceCount; ++i) {
     const ExpansionPlan::Piece& piece = plan.pieces[i];
     if (piece.step < 0) {
-      at = CopyPiece(at, plan.literal + piece.start, piece.length);
+      at = tool::CopyBlocks<kCopyBlock>(at, plan.literal + piece.start, piece.length);
     } else if (piece.step < kFieldCount) {  // a hash text: always eight digits
       std::memcpy(at, values[piece.step], kHashTextSize - 1);
       at += kHashTextSize - 1;
-    } else {  // a field or a hidden form, at the start of its kLineSize buffer
-      at = CopyPiece(at, values[piece.step], valueLengths[piece.step]);
+    } else {  // a field or a hidden form, with a block of room behind it
+      at = tool::CopyBlocks<kCopyBlock>(at, values[piece.step], valueLengths[piece.step]);
     }
   }
   *at = '\0';

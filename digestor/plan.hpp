@@ -11,9 +11,9 @@ namespace digestor {
 
 struct DataLine;
 
-// Short pieces of an expanded line are copied as one block of this many bytes, which may run
-// past the piece's end (the next piece, or the line's end, overwrites the excess): the
-// buffers they are copied from and into keep that much room behind their text.
+// The pieces of an expanded line are copied in blocks of this many bytes (tool::CopyBlocks),
+// which may run past the piece's end (the next piece, or the line's end, overwrites the
+// excess): the buffers they are copied from and into keep that much room behind their text.
 inline constexpr std::size_t kCopyBlock = 16;
 // The room of an expanded line: 1000 characters, its NUL or line end, and a block's excess.
 inline constexpr std::size_t kExpandedSize = kLineSize + kCopyBlock;

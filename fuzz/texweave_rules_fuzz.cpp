@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "first_look.hpp"
+#include "engine/first_look.hpp"
+#include "engine/rule_set.hpp"
+#include "engine/tests/plain_rules.hpp"
 #include "fuzz_input.hpp"
-#include "plain_rules.hpp"
-#include "rule_set.hpp"
 
 namespace {
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using texweave::LiteralMatcher;
   fuzzing::Input input(data, size);
   const std::uint8_t mode = input.Byte();
-  const std::size_t limit = mode % 3 == 0   ? LiteralMatcher::kCompactLimit
+  const std::size_t limit = mode % 3 == 0   ? texweave::thresholds::kCompactLimit
                             : mode % 3 == 1 ? std::size_t{0}
                                             : LiteralMatcher::kNeverCompact;
   const std::vector<texweave::LookForm> forms = texweave::LookForms();
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string out;
         const texweave::RuleSet::Rewrite rewrite = set.RewriteLine(line, out);
         if (rewrite == texweave::RuleSet::Rewrite::kWritten) got = out;
-        if (rewrite == texweave::RuleSet::Rewrite::kApplyNext) set.ApplyFound(got);
+        if (rewrite == texweave::RuleSet::Rewrite::kApplyFound) set.ApplyFound(got);
       }
       if (got != expected) std::abort();
       for (std::size_t i = 0; i < live.size(); ++i) {

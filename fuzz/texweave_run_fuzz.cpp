@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/first_look.hpp"
 #include "exit_codes.hpp"
-#include "first_look.hpp"
 #include "fuzz_input.hpp"
 #include "run.hpp"
 

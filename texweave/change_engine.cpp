@@ -10,62 +10,46 @@ constexpr RuleSet::Handle kMarginRule = 1;
 
 }  // namespace
 
-ChangeEngine::~ChangeEngine() {
-  if (list_ != nullptr && list_->Observer() == this) list_->SetObserver(nullptr);
-}
-
-void ChangeEngine::Follow(ChangeList& list) {
-  if (list_ == &list) return;
-  if (list_ != nullptr && list_->Observer() == this) list_->SetObserver(nullptr);
-  list_ = &list;
-  list.SetObserver(this);
-  entries_.clear();
-  changesReady_ = false;
-  referencesReady_ = false;
-}
-
 void ChangeEngine::AddChange(ChangeEntry& entry) {
   entries_[&entry].change = changes_->Append({entry.From(), entry.To(), &entry.useCount});
 }
 
 void ChangeEngine::AddReference(ChangeEntry& entry) {
-  Followed& followed = entries_[&entry];
-  followed.referenceText = "<$" + std::string(entry.From()) + ">";
-  followed.reference = references_->Append({followed.referenceText, entry.To(), &entry.useCount});
+  Kept& kept = entries_[&entry];
+  kept.referenceText = "<$" + std::string(entry.From()) + ">";
+  kept.reference = references_->Append({kept.referenceText, entry.To(), &entry.useCount});
 }
 
-void ChangeEngine::Appended(ChangeEntry& entry) {
-  if (changesReady_) AddChange(entry);
-  if (referencesReady_) AddReference(entry);
+void ChangeEngine::Update(const ListChange& change) {
+  if (change.removed) {
+    const auto it = entries_.find(change.removed.get());
+    if (it != entries_.end()) {
+      if (it->second.change != kNone) changes_->Remove(it->second.change);
+      if (it->second.reference != kNone) references_->Remove(it->second.reference);
+      entries_.erase(it);
+    }
+  }
+  if (change.appended != nullptr) {
+    if (changesReady_) AddChange(*change.appended);
+    if (referencesReady_) AddReference(*change.appended);
+  }
 }
 
-void ChangeEngine::Removing(ChangeEntry& entry) {
-  const auto it = entries_.find(&entry);
-  if (it == entries_.end()) return;
-  if (it->second.change != kNone) changes_->Remove(it->second.change);
-  if (it->second.reference != kNone) references_->Remove(it->second.reference);
-  entries_.erase(it);
-}
-
-void ChangeEngine::ReadyChanges(ChangeList& list) {
-  Follow(list);
-  if (changesReady_) return;
-  // A new set rather than the old one emptied: its tables are still clear.
+void ChangeEngine::ReadyChanges() {
   changes_.emplace();
-  changes_->Reserve(list.Size());
-  for (ChangeEntry* entry = list.Head(); entry != nullptr; entry = entry->next) AddChange(*entry);
+  changes_->Reserve(list_.Size());
+  for (ChangeEntry* entry = list_.Head(); entry != nullptr; entry = entry->next) AddChange(*entry);
   changes_->Settle();
   changesReady_ = true;
 }
 
-void ChangeEngine::ApplyChanges(ChangeList& changes, std::string& line, RuleObserver* observer) {
-  ReadyChanges(changes);
+void ChangeEngine::ApplyChanges(std::string& line, RuleObserver* observer) {
+  if (!changesReady_) ReadyChanges();
   changes_->Apply(line, observer);
 }
 
-void ChangeEngine::FillReferences(ChangeList& changes, const Counters& counters,
-                                  const DateTexts& dates, std::string& line) {
-  Follow(changes);
+void ChangeEngine::FillReferences(const Counters& counters, const DateTexts& dates,
+                                  std::string& line) {
   if (!referencesReady_) {
     // The built-in values come first and are not counted. Made anew, and settled once all
     // the rules are in.
@@ -76,7 +60,7 @@ void ChangeEngine::FillReferences(ChangeList& changes, const Counters& counters,
           Rule{"<$IpfTime?>", dates.ipfTime}, Rule{"<$IpfTimeVersion?>", dates.ipfTimeVersion}}) {
       references_->Append(builtIn);
     }
-    for (ChangeEntry* entry = changes.Head(); entry != nullptr; entry = entry->next) {
+    for (ChangeEntry* entry = list_.Head(); entry != nullptr; entry = entry->next) {
       AddReference(*entry);
     }
     references_->Settle();

@@ -11,7 +11,8 @@
 namespace texweave {
 namespace {
 
-char* CopyText(std::string_view text) {
+// A counted copy of `text` of its own, NUL-terminated.
+char* CountedCopy(std::string_view text) {
   auto* copy = static_cast<char*>(CountedAllocate(text.size() + 1));
   if (!text.empty()) std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
@@ -22,13 +23,17 @@ std::size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}
 
 }  // namespace
 
+void ReleaseEntry::operator()(ChangeEntry* entry) const {
+  std::free(entry->from);
+  std::free(entry->to);
+  entry->~ChangeEntry();
+  std::free(entry);
+}
+
 ChangeList::~ChangeList() {
   for (ChangeEntry* entry = head_; entry != nullptr;) {
     ChangeEntry* next = entry->next;
-    std::free(entry->from);
-    std::free(entry->to);
-    entry->~ChangeEntry();
-    std::free(entry);
+    ReleaseEntry()(entry);
     entry = next;
   }
 }
@@ -72,28 +77,24 @@ void ChangeList::EraseSlot(ChangeEntry** slot) {
   }
 }
 
-void ChangeList::Remove(std::string_view from) {
-  if (slots_.empty()) return;
+RemovedEntry ChangeList::Remove(std::string_view from) {
+  if (slots_.empty()) return nullptr;
   ChangeEntry** slot = FindSlot(from);
   ChangeEntry* entry = *slot;
-  if (entry == nullptr) return;
-  if (observer_ != nullptr) observer_->Removing(*entry);
+  if (entry == nullptr) return nullptr;
   EraseSlot(slot);
   (entry->prev != nullptr ? entry->prev->next : head_) = entry->next;
   (entry->next != nullptr ? entry->next->prev : tail_) = entry->prev;
-  std::free(entry->from);
-  std::free(entry->to);
-  entry->~ChangeEntry();
-  std::free(entry);
+  entry->prev = entry->next = nullptr;
   --size_;
-  ++generation_;
+  return RemovedEntry(entry);
 }
 
 ChangeEntry& ChangeList::Append(std::string_view from, std::string_view to) {
   auto* entry = new (CountedAllocate(sizeof(ChangeEntry))) ChangeEntry;
-  entry->from = CopyText(from);
+  entry->from = CountedCopy(from);
   entry->fromLength = from.size();
-  entry->to = CopyText(to);
+  entry->to = CountedCopy(to);
   entry->toLength = to.size();
   if ((size_ + 1) * 2 > slots_.size()) Grow();
   *FindSlot(entry->From()) = entry;
@@ -101,8 +102,6 @@ ChangeEntry& ChangeList::Append(std::string_view from, std::string_view to) {
   (tail_ != nullptr ? tail_->next : head_) = entry;
   tail_ = entry;
   ++size_;
-  ++generation_;
-  if (observer_ != nullptr) observer_->Appended(*entry);
   return *entry;
 }
 

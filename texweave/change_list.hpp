@@ -4,6 +4,7 @@
 // same From text. An empty From text makes a blank-line entry.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -22,13 +23,18 @@ struct ChangeEntry {
   std::string_view To() const { return {to, toLength}; }
 };
 
-// Told of every entry that joins or leaves a list, so that a user can follow its changes one
-// by one instead of reading the whole list again.
-class ChangeListObserver {
- public:
-  virtual ~ChangeListObserver() = default;
-  virtual void Appended(ChangeEntry& entry) = 0;
-  virtual void Removing(ChangeEntry& entry) = 0;  // the entry is still whole
+// Frees an entry that has left its list, with its texts.
+struct ReleaseEntry {
+  void operator()(ChangeEntry* entry) const;
+};
+// An entry taken out of its list, whole until it is dropped.
+using RemovedEntry = std::unique_ptr<ChangeEntry, ReleaseEntry>;
+
+// What one definition did to the list, for whoever keeps something of each entry (the change
+// engine's rules): the entry it took out, if any, and the entry it appended, if any.
+struct ListChange {
+  RemovedEntry removed;
+  ChangeEntry* appended = nullptr;
 };
 
 class ChangeList {
@@ -38,8 +44,8 @@ class ChangeList {
   ChangeList(const ChangeList&) = delete;
   ChangeList& operator=(const ChangeList&) = delete;
 
-  // Removes the entry with this From text, if there is one.
-  void Remove(std::string_view from);
+  // Takes the entry with this From text out of the list, if there is one.
+  RemovedEntry Remove(std::string_view from);
   // Appends a new entry with a use count of 0. REQUIRES: no entry has this From text.
   // Three counted allocations: the entry, the From copy, the To copy.
   ChangeEntry& Append(std::string_view from, std::string_view to);
@@ -48,11 +54,6 @@ class ChangeList {
   ChangeEntry* Head() { return head_; }
   bool Empty() const { return head_ == nullptr; }
   std::size_t Size() const { return size_; }
-  // Grows with every change of the list's entries, so users know when to look again.
-  std::uint64_t Generation() const { return generation_; }
-  // One observer at a time; null for none. It must stay until it is replaced or removed.
-  void SetObserver(ChangeListObserver* observer) { observer_ = observer; }
-  ChangeListObserver* Observer() const { return observer_; }
 
  private:
   // From text -> entry, open addressing with linear probing.
@@ -63,9 +64,7 @@ class ChangeList {
   ChangeEntry* head_ = nullptr;
   ChangeEntry* tail_ = nullptr;
   std::size_t size_ = 0;
-  std::uint64_t generation_ = 0;
   std::vector<ChangeEntry*> slots_;
-  ChangeListObserver* observer_ = nullptr;
 };
 
 }  // namespace texweave

@@ -38,6 +38,7 @@ int LoadLine(std::string_view whole, int lineNumber, const char* path, ChangeLis
     tool::Say(messages::kLineBadlyFormatted, lineNumber, path);
     return kExitBadDefinition;
   }
+  // The list is loaded before the engine is made from it: nobody else keeps its entries yet.
   Define(list, std::move(from), std::move(to));
   return tool::kGoOn;
 }

@@ -64,12 +64,14 @@ void ConvertEscapes(std::string& text) {
   }
 }
 
-void Define(ChangeList& list, std::string from, std::optional<std::string> to) {
+ListChange Define(ChangeList& list, std::string from, std::optional<std::string> to) {
   ConvertEscapes(from);
-  list.Remove(from);
-  if (!to) return;
+  ListChange change;
+  change.removed = list.Remove(from);
+  if (!to) return change;
   ConvertEscapes(*to);
-  list.Append(from, *to);
+  change.appended = &list.Append(from, *to);
+  return change;
 }
 
 }  // namespace texweave

@@ -32,7 +32,7 @@ bool ReadDefinitionFields(std::string_view line, std::size_t pos, std::string& f
 void ConvertEscapes(std::string& text);
 
 // Converts the escapes of `from`, removes its entry, and unless `to` is absent converts the
-// escapes of `to` and appends the new entry.
-void Define(ChangeList& list, std::string from, std::optional<std::string> to);
+// escapes of `to` and appends the new entry. Returns what it did to the list.
+ListChange Define(ChangeList& list, std::string from, std::optional<std::string> to);
 
 }  // namespace texweave

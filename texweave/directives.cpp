@@ -47,9 +47,9 @@ constexpr DirectiveWord kWords[] = {
     {messages::kDefineKeyword, Directive::kDefine},
 };
 
-// The decimal number at the start of `text`: white space (space, tab, line feed, carriage
-// return; not vertical tab or form feed), a sign, digits; 0 without digits. A value beyond
-// the counter's range stops at its limit.
+// The decimal number at the start of `text`: white space (the parsing routines' default set,
+// so not vertical tab or form feed), a sign, digits; 0 without digits. A value beyond the
+// counter's range stops at its limit.
 std::int32_t ReadNumber(std::string_view text) {
   std::size_t i = text.find_first_not_of(kit::kDefaultWhiteSpace);
   if (i == std::string_view::npos) return 0;
@@ -66,7 +66,8 @@ std::int32_t ReadNumber(std::string_view text) {
 }  // namespace
 
 bool CarryOutDirective(std::string_view text, const char* inFileName, std::int64_t lineNumber,
-                       Options& options, Counters& counters, ChangeList& changes) {
+                       Options& options, Counters& counters, ChangeList& changes,
+                       ListChange& defined) {
   // Every directive word begins with one of these two characters.
   if (text.empty() || (text[0] != '<' && text[0] != '$')) return false;
   for (const DirectiveWord& entry : kWords) {
@@ -83,15 +84,15 @@ bool CarryOutDirective(std::string_view text, const char* inFileName, std::int64
       case Directive::kMarginSet: counters.margin.Set(ReadNumber(rest)); break;
       case Directive::kStopChanges: options.stopped = true; break;
       case Directive::kStartChanges: options.stopped = false; break;
-      case Directive::kDefine: DefineInLine(text, inFileName, lineNumber, changes); break;
+      case Directive::kDefine: defined = DefineInLine(text, inFileName, lineNumber, changes); break;
     }
     return true;
   }
   return false;
 }
 
-void DefineInLine(std::string_view directive, const char* inFileName, std::int64_t lineNumber,
-                  ChangeList& changes) {
+ListChange DefineInLine(std::string_view directive, const char* inFileName, std::int64_t lineNumber,
+                        ChangeList& changes) {
   const kit::ParseSets sets;
   const std::string_view line = directive.substr(0, kit::TrimmedLength(sets, directive, ";;"));
   const int number = static_cast<int>(lineNumber);
@@ -109,7 +110,7 @@ void DefineInLine(std::string_view directive, const char* inFileName, std::int64
         .Add(line)
         .Add(messages::kInlineBadTail)
         .End();
-    return;
+    return {};
   }
   // The notes show the texts as written, before their escapes are converted.
   tool::Line note(tool::To::kOutput);
@@ -118,8 +119,7 @@ void DefineInLine(std::string_view directive, const char* inFileName, std::int64
         .Add(from)
         .Add(messages::kWillRemoveTail)
         .End();
-    Define(changes, std::move(from), std::nullopt);
-    return;
+    return Define(changes, std::move(from), std::nullopt);
   }
   note.Format(messages::kWillTranslateHead, inFileName, number)
       .Add(from)
@@ -127,7 +127,7 @@ void DefineInLine(std::string_view directive, const char* inFileName, std::int64
       .Add(to)
       .Add(messages::kWillTranslateTail)
       .End();
-  Define(changes, std::move(from), std::move(to));
+  return Define(changes, std::move(from), std::move(to));
 }
 
 }  // namespace texweave

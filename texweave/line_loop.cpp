@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "line_loop.hpp"
 
-#include <cstdint>
 #include <string>
 
-#include <sys/stat.h>
-
-#include "block_copy.hpp"
 #include "change_engine.hpp"
 #include "counters.hpp"
 #include "directives.hpp"
+#include "engine/white_space.hpp"
 #include "exit_codes.hpp"
-#include "first_look.hpp"
 #include "messages.hpp"
-#include "summary.hpp"
 #include "tool/say.hpp"
-#include "white_space.hpp"
 
 namespace texweave {
 namespace {
@@ -51,81 +45,51 @@ std::size_t TrimLine(std::string& line) {
 // Whether `input`, from the reader, is a line that the loop would write as it
 // stands unless a change touches it: it ends with its newline and no white space before it,
 // and it cannot be a directive, which begins with "<" or "$" after its leading white space.
-// `look` skips the white space, which the reader's room behind the line lets it read in
-// blocks.
-bool PlainLine(std::string_view input, const FirstLook& look) {
+// The reader's room behind the line lets the white space be skipped in blocks.
+bool PlainLine(std::string_view input) {
   const std::size_t n = input.size();
   if (n < 2 || input[n - 1] != '\n' || IsWhite(input[n - 2])) return false;
-  const char first = IsWhite(input[0]) ? input[look.firstNotWhite(input.data())] : input[0];
+  const char first = IsWhite(input[0]) ? input[FirstNotWhite(input.data())] : input[0];
   return first != '<' && first != '$';
 }
 
-struct LineCounts {
-  std::int64_t read = 0;       // every line read, directives included
-  std::int64_t processed = 0;  // lines handed to change application
-};
+}  // namespace
 
-// Reads, changes and writes every line. Returns kExitSuccess, or the exit code after the
-// message.
 int RunLines(const FileNames& files, Options& options, ChangeList& changes, const DateTexts& dates,
              LineReader& reader, LineWriter& writer, LineCounts& counts) {
   Counters counters;
-  ChangeEngine engine;
+  ChangeEngine engine(changes);
   DebugTrace trace;
-  const FirstLook& look = ChosenLook();
   std::string line;
   std::string_view input;
   while (reader.Next(input)) {
     ++counts.read;
-    // Most lines are plain: they go from the reader to the output as they are, or
-    // rewritten in one pass, or, where the rules found can form further From texts, are
-    // changed rule by rule from what the one scan found.
     std::string_view result = input;
-    if (!options.debug && !options.stopped && PlainLine(input, look)) {
+    if (!options.debug && !options.stopped && PlainLine(input)) {
+      // Most lines are plain: the engine takes them as the reader gives them, and writes them
+      // itself where it can, as they stand or rewritten in one pass.
       ++counts.processed;
-      const RuleSet::Rewrite rewrite = engine.RewriteLine(changes, input);
-      if (rewrite == RuleSet::Rewrite::kUntouched) {
-        // From the reader, which has room behind the line for whole copy blocks.
-        if (char* const to = writer.Reserve(input.size())) {
-          CopyBlocks(to, input.data(), input.size());
-          writer.Commit(input.size());
-          continue;
-        }
-      } else if (rewrite == RuleSet::Rewrite::kWritten) {
-        // Straight into the output buffer, unless the line may have to be left out.
-        const std::size_t size = engine.RewrittenSize();
-        if (!options.removeBlankLines) {
-          if (char* const to = writer.Reserve(size)) {
-            engine.WriteRewritten(input, to);
-            writer.Commit(size);
-            continue;
-          }
-        }
-        line.resize(size + kCopyBlock);
-        engine.WriteRewritten(input, line.data());
-        line.resize(size);
-        result = line;
-      } else if (rewrite == RuleSet::Rewrite::kApplyNext) {
-        line.assign(input);
-        engine.ApplyFound(line);
-        result = line;
-      }
+      const RuleSet::LineFate fate = engine.TakeLine(input, writer, line, options.removeBlankLines);
+      if (fate == RuleSet::LineFate::kWritten) continue;
+      if (fate == RuleSet::LineFate::kChanged) result = line;
     } else {
       line.assign(input);
       const std::size_t first = TrimLine(line);
       line.push_back('\n');
+      ListChange defined;
       if (CarryOutDirective(std::string_view(line).substr(first), files.inFile, counts.read,
-                            options, counters, changes)) {
+                            options, counters, changes, defined)) {
+        engine.Update(defined);
         continue;
       }
       if (options.debug) {
         tool::Line(tool::To::kOutput).Add(messages::kTraceSource).Add(line).End();
       }
       if (options.stopped) {
-        engine.FillReferences(changes, counters, dates, line);
+        engine.FillReferences(counters, dates, line);
       } else {
         ++counts.processed;
-        engine.ApplyChanges(changes, line, options.debug ? &trace : nullptr);
+        engine.ApplyChanges(line, options.debug ? &trace : nullptr);
       }
       result = line;
     }
@@ -144,28 +108,6 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes, cons
     return kExitInOutError;
   }
   return kExitSuccess;
-}
-
-}  // namespace
-
-bool IsTheInputFile(std::FILE* in, const char* path) {
-  struct stat input {};
-  struct stat output {};
-  const int fd = fileno(in);
-  return fd >= 0 && fstat(fd, &input) == 0 && S_ISREG(input.st_mode) && stat(path, &output) == 0 &&
-         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
-}
-
-int CopyText(const FileNames& files, Options& options, ChangeList& changes, const DateTexts& dates,
-             LineReader& reader, LineWriter& writer) {
-  LineCounts counts;
-  int code = RunLines(files, options, changes, dates, reader, writer, counts);
-  if (code == kExitSuccess) PrintSummary(changes, counts.processed, counts.read, files.inFile);
-  if (!writer.Close() && code == kExitSuccess) {
-    tool::Say(messages::kWriteErrorOutput, files.outFile);
-    code = kExitInOutError;
-  }
-  return code;
 }
 
 }  // namespace texweave

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The copy of the input file to the output file, line by line, and the summary at its end.
-#include <cstdio>
+// The line loop: every line of the input read, carried out as a directive or changed, left
+// out by blank-line removal or written.
+#include <cstdint>
 
 #include "change_list.hpp"
 #include "command_line.hpp"
@@ -12,14 +13,16 @@
 
 namespace texweave {
 
-// Whether `path` names the regular file that `in` reads: opening it for writing would empty
-// the input before a line of it is read.
-bool IsTheInputFile(std::FILE* in, const char* path);
+struct LineCounts {
+  std::int64_t read = 0;       // every line read, directives included
+  std::int64_t processed = 0;  // lines handed to change application
+};
 
 // Reads every line of the input through `reader`, carries out its directives, changes the
-// other lines and writes them through `writer`, prints the summary and closes `writer`.
-// `files` names the files in messages. Returns the exit code.
-int CopyText(const FileNames& files, Options& options, ChangeList& changes, const DateTexts& dates,
-             LineReader& reader, LineWriter& writer);
+// other lines and writes them through `writer`, which it flushes; `counts` counts the lines.
+// `files` names the files in messages. Returns kExitSuccess, or the exit code after the
+// message.
+int RunLines(const FileNames& files, Options& options, ChangeList& changes, const DateTexts& dates,
+             LineReader& reader, LineWriter& writer, LineCounts& counts);
 
 }  // namespace texweave

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "block_copy.hpp"
+#include "engine/line_output.hpp"
 #include "tool/block_size.hpp"
 
 namespace texweave {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "block_copy.hpp"
+#include "engine/line_output.hpp"
 
 namespace texweave {
 
@@ -56,5 +56,7 @@ class LineWriter {
   std::size_t used_ = 0;
   bool failed_ = false;
 };
+// The output that the engine writes lines through.
+static_assert(LineOutput<LineWriter>);
 
 }  // namespace texweave

@@ -5,7 +5,7 @@
 # the 20 From texts of pairs.tsv on the few-texts path in every form of the first look, with
 # and without room behind the line, and 20 identifiers, which seldom occur; 200 to 20,000
 # identifiers (identifiers.sh) and sets of each length on the many-texts path; the white-space
-# skip of the line loop in every form.
+# skip of the line loop, byte by byte and sixteen bytes at a time.
 # Repetitions side by side in one run; compare the rows of one run with each other.
 #   bench/texweave/matcher.sh [BENCHMARK OPTIONS]     (default: 5 repetitions, medians)
 . "$(dirname "$0")/../common.sh"

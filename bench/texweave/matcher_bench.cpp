@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // texweave's matcher on the bench corpus, each path of a scan on its own: the few-texts path in
 // every form of the first look that the processor has, with and without room behind the line
-// and with texts that seldom occur,
-// the many-texts path with each combination of text lengths, and the line loop's white-space
-// skip in every form. bench/texweave/matcher.sh makes the files and runs it:
+// and with texts that seldom occur, the many-texts path with each combination of text
+// lengths, and the line loop's white-space skip byte by byte and sixteen bytes at a time.
+// bench/texweave/matcher.sh makes the files and runs it:
 //   texweave_matcher_bench CORPUS PAIRS IDENTIFIERS [BENCHMARK OPTIONS]
 // CORPUS: the text, a line a line; PAIRS: pairs.tsv (From, a tab, To); IDENTIFIERS: a text a
 // line, four bytes or more, the first ones drawn first.
@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "first_look.hpp"
-#include "literal_matcher.hpp"
-#include "white_space.hpp"
+#include "engine/first_look.hpp"
+#include "engine/literal_matcher.hpp"
+#include "engine/white_space.hpp"
 
 namespace {
 
@@ -89,13 +89,12 @@ void ScanCorpus(benchmark::State& state, std::vector<std::string> texts, LookFor
 }
 
 // Where every line's first byte that is not white space stands, as the line loop finds it.
-void SkipWhite(benchmark::State& state, LookForm form) {
-  const texweave::FirstLook& look = texweave::Look(form);
+void SkipWhite(benchmark::State& state, std::size_t (*firstNotWhite)(const char*)) {
   for (auto _ : state) {
     std::size_t sum = 0;
     for (const std::string_view line : corpus->lines) {
       if (line.size() < 2 || texweave::IsWhite(line[line.size() - 2])) continue;
-      sum += look.firstNotWhite(line.data());
+      sum += firstNotWhite(line.data());
     }
     benchmark::DoNotOptimize(sum);
   }
@@ -161,10 +160,11 @@ int main(int argc, char** argv) {
   for (const auto& set : many) {
     benchmark::RegisterBenchmark(set.name, ScanCorpus, set.texts, widest, true);
   }
-  for (const LookForm form : texweave::LookForms()) {
-    benchmark::RegisterBenchmark(
-        (std::string("white-space skip/") + texweave::LookName(form)).c_str(), SkipWhite, form);
-  }
+  benchmark::RegisterBenchmark("white-space skip/by byte", SkipWhite,
+                               texweave::FirstNotWhiteByByte);
+#if defined(__SSE2__)
+  benchmark::RegisterBenchmark("white-space skip/16 bytes", SkipWhite, texweave::FirstNotWhiteBy16);
+#endif
   benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -11,8 +11,8 @@
 #include "counters.hpp"
 #include "date_texts.hpp"
 #include "definitions.hpp"
+#include "engine/tests/plain_rules.hpp"
 #include "kit/replace.hpp"
-#include "plain_rules.hpp"
 
 namespace texweave {
 namespace {
@@ -56,27 +56,30 @@ TEST(ChangeEngine, AnEntryDefinedBetweenLinesServesTheNextLine) {
   ChangeList changes;
   Counters counters;
   const DateTexts dates;
-  Define(changes, "a", "b");
-  ChangeEngine engine;
+  Define(changes, "a", "b");  // before the engine: it reads the list when it first needs it
+  ChangeEngine engine(changes);
   std::string line = "a c\n";
-  engine.ApplyChanges(changes, line, nullptr);
+  engine.ApplyChanges(line, nullptr);
   EXPECT_EQ(line, "b c\n");
-  Define(changes, "c", "d");
-  Define(changes, "b", "<$c>");  // a later entry changes what an earlier one put in
+  engine.Update(Define(changes, "c", "d"));
+  engine.Update(Define(changes, "b", "<$c>"));  // a later entry changes what an earlier one put in
   line = "a c\n";
-  engine.ApplyChanges(changes, line, nullptr);
+  engine.ApplyChanges(line, nullptr);
   EXPECT_EQ(line, "<$c> d\n");
-  engine.FillReferences(changes, counters, dates, line);  // "<$c>" is the entry "c"'s reference
+  engine.FillReferences(counters, dates, line);  // "<$c>" is the entry "c"'s reference
   EXPECT_EQ(line, "d d\n");
-  Define(changes, "c", std::nullopt);
+  engine.Update(Define(changes, "c", std::nullopt));
   line = "<$c> c\n";
-  engine.FillReferences(changes, counters, dates, line);
+  engine.FillReferences(counters, dates, line);
+  EXPECT_EQ(line, "<$c> c\n");
+  line = "a c\n";
+  engine.ApplyChanges(line, nullptr);
   EXPECT_EQ(line, "<$c> c\n");
   counters.level.Set(7);
   line = "<$Level?>\n";
-  engine.FillReferences(changes, counters, dates, line);
+  engine.FillReferences(counters, dates, line);
   EXPECT_EQ(line, "7\n");
-  EXPECT_EQ(UseCounts(changes), (std::vector<std::int64_t>{2, 1}));
+  EXPECT_EQ(UseCounts(changes), (std::vector<std::int64_t>{3, 2}));
 }
 
 // Definitions and removals between lines, in both modes, on random texts: the engine must
@@ -99,13 +102,13 @@ TEST(ChangeEngine, AgreesWithThePlainLoopsWhileTheListChanges) {
   dates.time = "T";
   dates.ipfTime = "I";
   dates.ipfTimeVersion = "V";
-  ChangeEngine engine;
+  ChangeEngine engine(changes);
   for (int step = 0; step < 6000 && !HasFailure(); ++step) {
     const std::size_t action = uniform(0, 9);
     if (action < 3) {
-      Define(changes, text(3), text(4));
+      engine.Update(Define(changes, text(3), text(4)));
     } else if (action < 5) {
-      Define(changes, text(3), std::nullopt);
+      engine.Update(Define(changes, text(3), std::nullopt));
     } else if (action == 5) {
       counters.level.Set(step);
     } else {
@@ -118,9 +121,9 @@ TEST(ChangeEngine, AgreesWithThePlainLoopsWhileTheListChanges) {
       for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += grown[i];
       std::string got = line;
       if (stopped) {
-        engine.FillReferences(changes, counters, dates, got);
+        engine.FillReferences(counters, dates, got);
       } else {
-        engine.ApplyChanges(changes, got, nullptr);
+        engine.ApplyChanges(got, nullptr);
       }
       EXPECT_EQ(got, expected) << "step " << step << (stopped ? " stopped" : " active");
       EXPECT_EQ(UseCounts(changes), counts) << "step " << step;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rule_set.hpp"
+#include "engine/rule_set.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <deque>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "plain_rules.hpp"
@@ -56,7 +57,7 @@ std::string Fast(const std::vector<Pair>& pairs, std::string line,
   switch (set.RewriteLine(line, out)) {
     case RuleSet::Rewrite::kUntouched: return line;
     case RuleSet::Rewrite::kWritten: return out;
-    case RuleSet::Rewrite::kApplyNext: set.ApplyFound(line); return line;
+    case RuleSet::Rewrite::kApplyFound: set.ApplyFound(line); return line;
   }
   return "unreached";
 }
@@ -151,6 +152,71 @@ TEST(RuleSet, GrowsALineWithoutLimit) {
   std::string line = std::string(1000, 'a') + "\n";
   set.Apply(line);
   EXPECT_EQ(line, std::string(2000000, 'c') + "\n");
+}
+
+// An output buffer that holds `room` bytes in all, none once `room` is 0.
+class Output {
+ public:
+  explicit Output(std::size_t room) : room_(room) {}
+  char* Reserve(std::size_t size) {
+    if (room_ == 0 || bytes_.size() + size > room_) return nullptr;
+    reserved_ = bytes_.size();
+    bytes_.resize(reserved_ + size + kCopyBlock, '\x7f');
+    return bytes_.data() + reserved_;
+  }
+  void Commit(std::size_t size) { bytes_.resize(reserved_ + size); }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::size_t room_;
+  std::size_t reserved_ = 0;
+  std::string bytes_;
+};
+static_assert(LineOutput<Output>);
+
+// Each way through the door: a line no rule touches, one rewritten in one pass, one whose
+// rules form a later From text, and a blank-line rule, each into an output with room, one
+// that has none, and with blank-line removal on; what the line becomes is what Apply makes.
+TEST(RuleSet, TellsWhatBecameOfALineTakenThroughItsDoor) {
+  using Fate = RuleSet::LineFate;
+  const struct {
+    std::vector<Pair> pairs;
+    std::string line;
+    Fate withRoom;
+    Fate withoutRoom;
+    Fate mayLeaveOut;
+  } cases[] = {
+      {{{"a", "b"}}, "xyz\n", Fate::kWritten, Fate::kUnchanged, Fate::kWritten},
+      {{{"a", "b"}}, "xaz\n", Fate::kWritten, Fate::kChanged, Fate::kChanged},
+      {{{"a", "b"}, {"bz", "c"}}, "xaz\n", Fate::kChanged, Fate::kChanged, Fate::kChanged},
+      {{{"", "filled"}}, "xyz\n", Fate::kWritten, Fate::kUnchanged, Fate::kWritten},
+      {{{"y", " "}, {"", "filled"}}, "y\n", Fate::kChanged, Fate::kChanged, Fate::kChanged},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::int64_t> counts(c.pairs.size(), 0);
+    const std::string expected = Reference(c.pairs, c.line, counts);
+    std::string roomy = c.line + std::string(kCopyBlock, '\0');
+    const std::string_view line(roomy.data(), c.line.size());
+    for (const auto& [room, mayLeaveOut, fate] :
+         {std::tuple{std::size_t{100}, false, c.withRoom},
+          std::tuple{std::size_t{0}, false, c.withoutRoom},
+          std::tuple{std::size_t{100}, true, c.mayLeaveOut}}) {
+      std::vector<std::int64_t> got(c.pairs.size(), 0);
+      RuleSet set;
+      Fill(set, c.pairs, got, true);
+      Output output(room);
+      std::string changed = "left over";
+      EXPECT_EQ(set.TakeLine(line, output, changed, mayLeaveOut), fate) << c.line << room;
+      const std::string result = fate == Fate::kWritten   ? output.Bytes()
+                                 : fate == Fate::kChanged ? changed
+                                                          : c.line;
+      EXPECT_EQ(result, expected) << c.line << room << mayLeaveOut;
+      EXPECT_EQ(got, counts) << c.line << room << mayLeaveOut;
+      if (fate != Fate::kWritten) {
+        EXPECT_EQ(output.Bytes(), "");
+      }
+    }
+  }
 }
 
 // Random texts over a small alphabet, so that rules meet, chain, overlap and delete often; now
@@ -307,7 +373,7 @@ TEST(RuleSet, TakesALineRuleByRuleWhereItsChecksWouldCostMore) {
 TEST(RuleSet, FollowsAListThatChangesBetweenLines) {
   RandomTexts random(77);
   for (const std::size_t limit :
-       {LiteralMatcher::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
+       {thresholds::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
     struct Live {
       Pair pair;
       RuleSet::Handle handle;

@@ -43,7 +43,7 @@ void LiteralMatcher::Remove(std::string_view text, std::uint32_t id) {
 }
 
 void LiteralMatcher::Settle() {
-  if (!settled_ && trie_.HasNodes()) Rebuild();
+  if (!settled_ && trie_.TextAdded()) Rebuild();
 }
 
 // Builds the trie from the live texts alone, added in sorted order: the nodes are then
@@ -68,9 +68,9 @@ void LiteralMatcher::Rebuild() {
   std::size_t longTexts = 0;
   for (const Trie::Entry& entry : entries) {
     bytes += entry.text.size();
-    if (entry.text.size() >= StartTables::kLongPrefix) {
+    if (entry.text.size() >= thresholds::kLongPrefix) {
       ++longTexts;
-    } else if (entry.text.size() >= StartTables::kMidPrefix) {
+    } else if (entry.text.size() >= thresholds::kMidPrefix) {
       ++midTexts;
     }
   }

@@ -33,18 +33,18 @@
 #include "few_texts.hpp"
 #include "first_look.hpp"
 #include "start_tables.hpp"
+#include "thresholds.hpp"
 #include "trie.hpp"
 
 namespace texweave {
 
 class LiteralMatcher {
  public:
-  // The trie is compacted once more texts than this and than the live ones are removed.
-  // kNeverCompact keeps every removed text's nodes.
-  static constexpr std::size_t kCompactLimit = 256;
+  // The trie is compacted once more texts than `compactLimit` and than the live ones are
+  // removed (thresholds::kCompactLimit); kNeverCompact keeps every removed text's nodes.
   static constexpr std::size_t kNeverCompact = ~std::size_t{0};
   // The matcher keeps the first look chosen when it is made (ChosenLook).
-  explicit LiteralMatcher(std::size_t compactLimit = kCompactLimit);
+  explicit LiteralMatcher(std::size_t compactLimit = thresholds::kCompactLimit);
 
   // Adds `text` under `id`; several ids may share a text. REQUIRES: `text` is not empty.
   void Add(std::string_view text, std::uint32_t id);
@@ -75,7 +75,7 @@ class LiteralMatcher {
   void ScanWithRoom(std::string_view text, Found&& found) const;
 
  private:
-  bool ManyTexts() const { return live_ > FewTexts::kMostTexts; }
+  bool ManyTexts() const { return live_ > thresholds::kMostFewTexts; }
   // Lists the texts for the few-texts path, at the first scan after a change of them, so that
   // a run of adds and removes lists them once. REQUIRES: !ManyTexts().
   void ListFewTexts() const;
@@ -121,7 +121,7 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
     few_.Scan(p, n, look_->passing, found);
     return;
   }
-  switch (starts_.Lengths()) {
+  switch (starts_.LengthMask()) {
     case 1: ScanMany<false, false, true>(p, n, found); break;
     case 2: ScanMany<false, true, false>(p, n, found); break;
     case 3: ScanMany<false, true, true>(p, n, found); break;

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The x86 forms of the first look, one template over the width of the registers, and the
-// white-space skip sixteen bytes at a time. Each width's file brings the register operations
-// and is compiled for the processors that have them; only those files include this one. It
-// uses no inline function of the standard library, whose one copy in the program could then
-// be taken from a file compiled for a wider processor.
+// The x86 forms of the first look, one template over the width of the registers. Each width's
+// file brings the register operations and is compiled for the processors that have them; only
+// those files include this one. It uses no inline function of the standard library, nor of the
+// program, whose one copy in the program could then be taken from a file compiled for a wider
+// processor.
 //
 // A width's operations, as the struct `V` gives them:
 //   V::kWidth                the positions of a register
 //   V::Tables V::Load(t)     the four group tables in registers
 //   V::Passing(at, tables)   a bit for each of the kWidth positions from `at` whose byte and
 //                            the next pass the tables; reads kWidth + 1 bytes
-#include <emmintrin.h>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -68,25 +66,8 @@ std::uint64_t PassingWithRoom(const GroupTables& groups, const unsigned char* p,
   return passing | LastByte(groups, p, base, n);
 }
 
-// Sixteen bytes at a time: the white space that indents a line is often longer than the
-// branch on each of its bytes would guess.
-std::size_t FirstNotWhite(const char* p) {
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i newline = _mm_set1_epi8('\n');
-  const __m128i ret = _mm_set1_epi8('\r');
-  for (std::size_t first = 0;; first += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + first));
-    const __m128i white =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, ret)));
-    const auto other = static_cast<unsigned>(_mm_movemask_epi8(white)) ^ 0xffffU;
-    if (other != 0) return first + static_cast<std::size_t>(__builtin_ctz(other));
-  }
-}
-
 template <class V>
-constexpr FirstLook kForm = {V::kForm, Passing<V>, PassingWithRoom<V>, FirstNotWhite};
+constexpr FirstLook kForm = {V::kForm, Passing<V>, PassingWithRoom<V>};
 
 }  // namespace
 }  // namespace texweave::x86

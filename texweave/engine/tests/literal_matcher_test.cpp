@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "literal_matcher.hpp"
+#include "engine/literal_matcher.hpp"
 
-#include "first_look.hpp"
+#include "engine/first_look.hpp"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ TEST_P(LiteralMatcherTest, AgreesWithBruteForceWhileTextsComeAndGo) {
   };
   for (const std::size_t shortest : {std::size_t{1}, std::size_t{4}}) {
     for (const std::size_t limit :
-         {LiteralMatcher::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
+         {thresholds::kCompactLimit, std::size_t{0}, LiteralMatcher::kNeverCompact}) {
       LiteralMatcher matcher(limit);
       std::vector<std::pair<std::string, std::uint32_t>> live;
       std::uint32_t nextId = 0;

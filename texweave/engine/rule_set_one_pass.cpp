@@ -4,8 +4,9 @@
 // line with those replacements in one pass.
 #include <algorithm>
 
-#include "block_copy.hpp"
+#include "line_output.hpp"
 #include "rule_set.hpp"
+#include "tool/copy_blocks.hpp"
 
 namespace texweave {
 
@@ -54,11 +55,11 @@ void RuleSet::WriteRewritten(std::string_view line, char* to) const {
   std::size_t done = 0;
   for (const Change& change : chosen_) {
     const std::string& text = forming_[change.rule].to;
-    to = CopyBlocks(to, line.data() + done, change.start - done);
-    to = CopyBlocks(to, text.data(), text.size() - kCopyBlock);
+    to = tool::CopyBlocks<kCopyBlock>(to, line.data() + done, change.start - done);
+    to = tool::CopyBlocks<kCopyBlock>(to, text.data(), text.size() - kCopyBlock);
     done = change.end;
   }
-  CopyBlocks(to, line.data() + done, line.size() - done);
+  tool::CopyBlocks<kCopyBlock>(to, line.data() + done, line.size() - done);
 }
 
 // Each rule in turn takes, left to right, those of its occurrences that overlap neither its

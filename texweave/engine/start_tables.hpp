@@ -16,15 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "thresholds.hpp"
 #include "trie.hpp"
 
 namespace texweave {
 
 class StartTables {
  public:
-  static constexpr std::size_t kMidPrefix = 4;
-  static constexpr std::size_t kLongPrefix = 8;
-
   // Makes the hashed tables the size for this many texts of kMidPrefix to kLongPrefix - 1
   // bytes and of kLongPrefix or more, before they are marked, in place of growing to it: then
   // none of them comes to want Regrow. REQUIRES: no text marked since the last Clear.
@@ -42,8 +40,9 @@ class StartTables {
   bool Joins(unsigned char a, unsigned char b) const {
     return !joins_.empty() && Has(joins_, Pair(a, b));
   }
-  // Which tables hold texts: 4 for the short ones, 2 for the mid, 1 for the long, added up.
-  unsigned Lengths() const {
+  // A mask of the lengths that the tables hold texts of: 4 for the short ones, 2 for the
+  // mid, 1 for the long.
+  unsigned LengthMask() const {
     return (shortTexts_ != 0 ? 4U : 0U) | (midTexts_ != 0 ? 2U : 0U) | (longTexts_ != 0 ? 1U : 0U);
   }
 
@@ -56,10 +55,7 @@ class StartTables {
   std::size_t NextStart(const unsigned char* p, std::size_t i, std::size_t n) const;
 
  private:
-  static constexpr int kPairBits = 16;
-  static constexpr int kFewestHashBits = 9;
-  static constexpr int kMostHashBits = 20;
-  static constexpr std::size_t kBitsPerText = 64;
+  static constexpr int kPairBits = 16;  // a bit for each pair of bytes
   using Bits = std::vector<std::uint64_t>;
   // A table by a hash of the first bytes, and the texts marked in it.
   struct Hashed {
@@ -68,8 +64,8 @@ class StartTables {
     std::size_t texts = 0;
     // Whether the table is full for its texts and can grow.
     bool Full() const {
-      return texts * kBitsPerText > bits.size() * 64 && bits.size() * 64 < std::size_t{1}
-                                                                               << kMostHashBits;
+      return texts * thresholds::kBitsPerText > bits.size() * 64 &&
+             bits.size() * 64 < std::size_t{1} << thresholds::kMostHashBits;
     }
   };
   static std::uint64_t Bit(const Bits& bits, std::uint32_t key) {
@@ -106,8 +102,8 @@ class StartTables {
   static void SetHashed(Hashed& table, const unsigned char* p, int hashBits,
                         std::uint32_t (*key)(const unsigned char*, int));
 
-  std::size_t shortTexts_ = 0;  // texts of fewer than kMidPrefix bytes marked
-  std::size_t midTexts_ = 0;    // fewer than kLongPrefix
+  std::size_t shortTexts_ = 0;  // texts of fewer than thresholds::kMidPrefix bytes marked
+  std::size_t midTexts_ = 0;    // fewer than thresholds::kLongPrefix
   std::size_t longTexts_ = 0;
   Bits pairStarts_;    // first two bytes of every text
   Bits shortStarts_;   // first two bytes of the short ones
@@ -126,10 +122,12 @@ inline bool StartTables::MayStart(const unsigned char* p, std::size_t i, std::si
     if (Has(shortStarts_, Pair(p[i], second))) return true;
   }
   if constexpr (kMid) {
-    if (i + kMidPrefix <= n && Has(midStarts_.bits, MidKey(p + i, midStarts_.shift))) return true;
+    if (i + thresholds::kMidPrefix <= n && Has(midStarts_.bits, MidKey(p + i, midStarts_.shift)))
+      return true;
   }
   if constexpr (kLong) {
-    if (i + kLongPrefix <= n && Has(longStarts_.bits, LongKey(p + i, longStarts_.shift)))
+    if (i + thresholds::kLongPrefix <= n &&
+        Has(longStarts_.bits, LongKey(p + i, longStarts_.shift)))
       return true;
   }
   return false;
@@ -156,7 +154,7 @@ inline std::size_t StartTables::NextStart(const unsigned char* p, std::size_t i,
     return any;
   };
   // The bytes a hit reads: eight for the table of the long texts alone, else four.
-  constexpr std::size_t kReads = kLong && !kMid ? kLongPrefix : kMidPrefix;
+  constexpr std::size_t kReads = kLong && !kMid ? thresholds::kLongPrefix : thresholds::kMidPrefix;
   for (; i + 3 + kReads <= n; i += 4) {
     // A bit for each of the four, so that the first let through is known at once.
     const std::uint64_t four = hit(i) | hit(i + 1) << 1 | hit(i + 2) << 2 | hit(i + 3) << 3;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The loops that wider registers make faster: the first look of the matcher with few texts,
-// which tells the positions of a line where one of them may begin, and the skip over the
-// white space that indents a line. Each comes in forms: the portable one, which is also what
-// every other form must compute bit for bit, and those for the registers of some processors.
-// The widest form that the build and the processor have is chosen at the first use.
+// The first look of the matcher with few texts, which tells the positions of a line where one
+// of them may begin: the loop that wider registers make faster. It comes in forms: the
+// portable one, which is also what every other form must compute bit for bit, and those for
+// the registers of some processors. The widest form that the build and the processor have is
+// chosen at the first use.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,9 +36,6 @@ struct FirstLook {
   Passing passing;
   // `passing`, for a text with kLookRoom bytes readable behind it, which it may read.
   Passing passingWithRoom;
-  // The place of the first byte at `p` that is not white space. REQUIRES: there is one, with
-  // 15 bytes readable behind it.
-  std::size_t (*firstNotWhite)(const char* p);
 };
 
 // The form in use: the widest that the processor has, unless ChooseLook picked another.

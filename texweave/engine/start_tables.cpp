@@ -4,8 +4,10 @@
 namespace texweave {
 
 void StartTables::Size(Hashed& table, std::size_t texts, int hashBits) {
-  int bits = kFewestHashBits;
-  while (bits < kMostHashBits && (std::size_t{1} << bits) < texts * kBitsPerText) ++bits;
+  int bits = thresholds::kFewestHashBits;
+  while (bits < thresholds::kMostHashBits &&
+         (std::size_t{1} << bits) < texts * thresholds::kBitsPerText)
+    ++bits;
   table.bits.assign((std::size_t{1} << bits) / 64, 0);
   table.shift = hashBits - bits;
   table.texts = 0;
@@ -39,15 +41,15 @@ bool StartTables::Mark(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   SetFirstPair(pairStarts_, text);
   bool fits = true;
-  if (text.size() >= kMidPrefix) {
+  if (text.size() >= thresholds::kMidPrefix) {
     SetHashed(fourStarts_, p, 32, MidKey);
     fits = !fourStarts_.Full();
   }
-  if (text.size() >= kLongPrefix) {
+  if (text.size() >= thresholds::kLongPrefix) {
     SetHashed(longStarts_, p, 64, LongKey);
     fits = fits && !longStarts_.Full();
     ++longTexts_;
-  } else if (text.size() >= kMidPrefix) {
+  } else if (text.size() >= thresholds::kMidPrefix) {
     SetHashed(midStarts_, p, 32, MidKey);
     fits = fits && !midStarts_.Full();
     ++midTexts_;
@@ -68,10 +70,10 @@ void StartTables::Regrow(const std::vector<Trie::Entry>& entries) {
   if (longer) Size(longStarts_, 2 * longStarts_.texts, 64);
   if (four) Size(fourStarts_, 2 * fourStarts_.texts, 32);
   for (const Trie::Entry& entry : entries) {
-    if (!entry.live || entry.text.size() < kMidPrefix) continue;
+    if (!entry.live || entry.text.size() < thresholds::kMidPrefix) continue;
     const auto* p = reinterpret_cast<const unsigned char*>(entry.text.data());
     if (four) SetHashed(fourStarts_, p, 32, MidKey);
-    if (entry.text.size() >= kLongPrefix) {
+    if (entry.text.size() >= thresholds::kLongPrefix) {
       if (longer) SetHashed(longStarts_, p, 64, LongKey);
     } else if (mid) {
       SetHashed(midStarts_, p, 32, MidKey);

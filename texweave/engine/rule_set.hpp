@@ -18,14 +18,18 @@
 //
 // What the scan keeps for a line stays in proportion to it: past kLongLine bytes, a line whose
 // occurrences stand closer than kBytesPerFound bytes on the average keeps only each rule's
-// first occurrence, and its rules are applied in turn from there.
+// first occurrence, and its rules are applied in turn from there. The thresholds are in
+// thresholds.hpp, the paths of a line in README.md.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "line_output.hpp"
 #include "literal_matcher.hpp"
+#include "thresholds.hpp"
+#include "tool/copy_blocks.hpp"
 
 namespace texweave {
 
@@ -47,8 +51,8 @@ class RuleSet {
  public:
   using Handle = std::uint32_t;
 
-  // `compactLimit` is handed to the matcher (LiteralMatcher::kCompactLimit, kNeverCompact).
-  explicit RuleSet(std::size_t compactLimit = LiteralMatcher::kCompactLimit);
+  // `compactLimit` is handed to the matcher (thresholds::kCompactLimit, or kNeverCompact).
+  explicit RuleSet(std::size_t compactLimit = thresholds::kCompactLimit);
 
   // The rules, in the order of application, in place of any before; their texts must
   // outlive their use in the set.
@@ -71,9 +75,9 @@ class RuleSet {
   void ApplyRuleByRule(std::string& line, Handle first = 0, RuleObserver* observer = nullptr);
 
   enum class Rewrite {
-    kUntouched,  // Apply would change or count nothing
-    kWritten,    // the line is rewritten in one pass, and the counts are done
-    kApplyNext,  // ApplyFound must be called with the same bytes
+    kUntouched,   // Apply would change or count nothing
+    kWritten,     // the line is rewritten in one pass, and the counts are done
+    kApplyFound,  // what the scan found is kept: ApplyFound must be called with the same bytes
   };
   // Does what Apply does to `line`, from one scan of it, where it can: after kWritten,
   // WriteRewritten writes the result, of RewrittenSize() bytes. Otherwise keeps what the scan
@@ -88,6 +92,19 @@ class RuleSet {
   Rewrite RewriteLine(std::string_view line, std::string& out);
   // Apply, for the line that RewriteLine has just scanned.
   void ApplyFound(std::string& line, RuleObserver* observer = nullptr);
+
+  // What became of a line that TakeLine took.
+  enum class LineFate {
+    kWritten,    // written to the output, as it stood or rewritten in one pass
+    kUnchanged,  // no rule changes it, and the output had no room for it: the caller writes it
+    kChanged,    // changed into `changed`, for the caller to write or leave out
+  };
+  // The engine's door for a whole line: does what Apply does to `line`, and writes the result
+  // to `output` where it can, from the one scan (RewriteLine). `mayLeaveOut`: the caller may
+  // leave a line out (blank-line removal), so a changed line goes back to it.
+  // REQUIRES: kCopyBlock bytes readable after `line`.
+  template <LineOutput Output>
+  LineFate TakeLine(std::string_view line, Output& output, std::string& changed, bool mayLeaveOut);
 
  private:
   static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};
@@ -111,16 +128,7 @@ class RuleSet {
     std::string to;                 // the To text and a copy block of room behind it
   };
 
-  // Past this length, a line's scan keeps at most one occurrence per kBytesPerFound bytes.
-  static constexpr std::size_t kLongLine = std::size_t{1} << 16;
-  static constexpr std::size_t kBytesPerFound = 16;
-  // What a scan of a byte costs, against a plain search of it, and what a search or a scan
-  // costs whatever its length, in bytes searched.
-  static constexpr std::uint64_t kScanWeight = 2;
-  static constexpr std::uint64_t kCallCost = 64;
-  static constexpr std::uint64_t kFreeCalls = 16;
-
-  // RewriteLine, for a line longer than kLongLine.
+  // RewriteLine, for a line longer than thresholds::kLongLine.
   Rewrite RewriteLongLine(std::string_view line);
   // The place in textRules_ of the first text rule from `first` on, or its size.
   std::size_t RankFrom(Handle first) const;
@@ -177,11 +185,10 @@ class RuleSet {
   std::vector<Handle> blankRules_;  // live blank-line rules, ascending
   std::size_t live_ = 0;
   std::uint64_t appends_ = 0;  // rules with a From text appended so far
-  // The live rules with a From text, in order. Up to kMostRulesWithKnownForms of them, each
-  // rule knows which later ones its To text can help to form, so a change asks for no scan;
-  // beyond, the window around the inserted texts is scanned instead, until the next Assign.
-  static constexpr std::size_t kMostRulesWithKnownForms = 64;
-  static constexpr std::size_t kOverlapLimit = 256;
+  // The live rules with a From text, in order. Up to thresholds::kMostRulesWithKnownForms of
+  // them, each rule knows which later ones its To text can help to form, so a change asks for
+  // no scan; beyond, the window around the inserted texts is scanned instead, until the next
+  // Assign.
   std::vector<Handle> textRules_;
   std::vector<std::uint32_t> rank_;  // by handle: a live text rule's place in textRules_
   bool formsKept_ = true;
@@ -213,5 +220,37 @@ class RuleSet {
   std::vector<Change> merged_;
   std::size_t rewrittenSize_ = 0;
 };
+
+template <LineOutput Output>
+inline RuleSet::LineFate RuleSet::TakeLine(std::string_view line, Output& output,
+                                           std::string& changed, bool mayLeaveOut) {
+  switch (RewriteLine(line)) {
+    case Rewrite::kUntouched:
+      // From the reader, which has room behind the line for whole copy blocks.
+      if (char* const to = output.Reserve(line.size())) {
+        tool::CopyBlocks<kCopyBlock>(to, line.data(), line.size());
+        output.Commit(line.size());
+        return LineFate::kWritten;
+      }
+      return LineFate::kUnchanged;
+    case Rewrite::kWritten:
+      // Straight into the output buffer, unless the line may have to be left out.
+      if (!mayLeaveOut) {
+        if (char* const to = output.Reserve(rewrittenSize_)) {
+          WriteRewritten(line, to);
+          output.Commit(rewrittenSize_);
+          return LineFate::kWritten;
+        }
+      }
+      changed.resize(rewrittenSize_ + kCopyBlock);
+      WriteRewritten(line, changed.data());
+      changed.resize(rewrittenSize_);
+      return LineFate::kChanged;
+    case Rewrite::kApplyFound: break;
+  }
+  changed.assign(line);
+  ApplyFound(changed);
+  return LineFate::kChanged;
+}
 
 }  // namespace texweave

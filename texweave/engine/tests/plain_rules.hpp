@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/parse.hpp"
 #include "kit/replace.hpp"
 
 namespace texweave_test {
@@ -21,9 +22,9 @@ struct PlainRule {
   std::string_view to;
 };
 
-// A line of white space alone (space, tab, newline, carriage return), or none at all.
+// A line of white space alone (the parsing routines' default set), or none at all.
 inline bool IsBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t\n\r") == std::string_view::npos;
+  return line.find_first_not_of(kit::kDefaultWhiteSpace) == std::string_view::npos;
 }
 
 // Applies `rules` to `line` in turn and returns each rule's replacements, in the rules'

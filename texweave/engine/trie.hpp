@@ -13,12 +13,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "thresholds.hpp"
+
 namespace texweave {
 
 class Trie {
  public:
-  static constexpr std::size_t kDeep = 4;
-
   struct Entry {
     std::string text;
     std::uint32_t id = 0;
@@ -35,7 +35,7 @@ class Trie {
   // Takes the entries away, for a rebuild, and clears the trie; the memory goes back too.
   std::vector<Entry> TakeEntries();
   // Whether any text was added since the last Clear.
-  bool HasNodes() const { return nodes_.size() > 1; }
+  bool TextAdded() const { return nodes_.size() > 1; }
   void Reserve(std::size_t nodes) { nodes_.reserve(nodes); }
   void ShrinkToFit() { nodes_.shrink_to_fit(); }
   void Clear();
@@ -117,9 +117,9 @@ inline bool Trie::Walk(const unsigned char* p, std::size_t i, std::size_t n, Fou
   std::size_t j = 0;
   if constexpr (kJump) {
     // Every text is kDeep bytes or more: the walk starts that deep.
-    if (n - i < kDeep) return false;
+    if (n - i < thresholds::kDeep) return false;
     node = deep_.Find(DeepKey(p + i));
-    j = i + kDeep;
+    j = i + thresholds::kDeep;
   } else {
     node = root_[p[i]];
     j = i + 1;

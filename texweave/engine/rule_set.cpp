@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "block_copy.hpp"
+#include "line_output.hpp"
 #include "white_space.hpp"
 
 namespace texweave {
@@ -102,7 +102,7 @@ void RuleSet::Reserve(std::size_t rules) {
   rank_.reserve(rules);
   textRules_.reserve(rules);
   // The forms are kept for the first rules alone.
-  if (formsKept_) forming_.reserve(std::min(rules, kMostRulesWithKnownForms));
+  if (formsKept_) forming_.reserve(std::min(rules, thresholds::kMostRulesWithKnownForms));
 }
 
 RuleSet::Handle RuleSet::Append(const Rule& rule) {
@@ -122,7 +122,7 @@ RuleSet::Handle RuleSet::Append(const Rule& rule) {
   }
   matcher_.Add(rule.from, handle);
   ++appends_;
-  if (formsKept_ && textRules_.size() == kMostRulesWithKnownForms) {
+  if (formsKept_ && textRules_.size() == thresholds::kMostRulesWithKnownForms) {
     formsKept_ = false;
     forming_ = std::vector<Forming>();
   }
@@ -165,7 +165,7 @@ void RuleSet::KeepOverlaps(Handle rule, Handle later) {
   Forming& forming = forming_[rule];
   std::vector<std::ptrdiff_t>& offsets = offsets_;
   Overlaps(slots_[rule].rule.to, slots_[later].rule.from,
-           forming.anywhere ? 0 : kOverlapLimit - forming.overlaps.size(), offsets);
+           forming.anywhere ? 0 : thresholds::kOverlapLimit - forming.overlaps.size(), offsets);
   if (offsets.empty()) return;
   forming.forms.push_back(later);
   if (forming.anywhere) return;
@@ -176,7 +176,7 @@ void RuleSet::KeepOverlaps(Handle rule, Handle later) {
         {later, static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(-offset, 0)),
          static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(offset + length - to, 0))});
   }
-  if (forming.overlaps.size() > kOverlapLimit) {
+  if (forming.overlaps.size() > thresholds::kOverlapLimit) {
     // Long texts that agree at many offsets: no check beside each insertion pays.
     forming.anywhere = true;
     forming.overlaps = std::vector<Overlap>();
@@ -289,16 +289,16 @@ RuleSet::Rewrite RuleSet::RewriteLine(std::string_view line) {
   found_.clear();
   foundQueued_ = false;
   if (live_ == 0) return Rewrite::kUntouched;
-  if (line.size() > kLongLine) return RewriteLongLine(line);
+  if (line.size() > thresholds::kLongLine) return RewriteLongLine(line);
   matcher_.ScanWithRoom(line, [this](std::size_t start, std::uint32_t rule) {
     found_.push_back({start, rule});
   });
   if (!blankRules_.empty()) {
     // A blank-line rule may fill the line, or the line that the rules before it leave.
-    return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyNext;
+    return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyFound;
   }
   if (found_.empty()) return Rewrite::kUntouched;
-  return PlanOnePass(line) ? Rewrite::kWritten : Rewrite::kApplyNext;
+  return PlanOnePass(line) ? Rewrite::kWritten : Rewrite::kApplyFound;
 }
 
 void RuleSet::ApplyFound(std::string& line, RuleObserver* observer) {
@@ -326,7 +326,8 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
   // The checks and scans after the changes may cost what the plain loop would have spent on
   // the rules that were skipped, one more scan of the line and a few calls; past that, the
   // rest of the line is taken rule by rule.
-  std::uint64_t budget = kScanWeight * line.size() + kFreeCalls * kCallCost;
+  std::uint64_t budget =
+      thresholds::kScanWeight * line.size() + thresholds::kFreeCalls * thresholds::kCallCost;
   std::uint64_t spent = 0;
   const auto afford = [&](std::uint64_t cost) {
     spent += cost;
@@ -343,7 +344,7 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
       // A new line: what follows is found by a scan of it.
       minRule = blank + 1;
       rank = RankFrom(minRule);
-      if (!afford(kScanWeight * line.size() + kCallCost))
+      if (!afford(thresholds::kScanWeight * line.size() + thresholds::kCallCost))
         return ApplyRuleByRule(line, minRule, observer);
       NewQueue();
       Queue(line, 0, line.size(), 0, line.size(), minRule);
@@ -353,8 +354,8 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
     std::pop_heap(queue_.begin(), queue_.end(), std::greater<>());
     queue_.pop_back();
     minRule = next + 1;
-    budget +=
-        static_cast<std::uint64_t>(rank_[next] - rank) * (line.size() + kCallCost);  // skipped
+    budget += static_cast<std::uint64_t>(rank_[next] - rank) *
+              (line.size() + thresholds::kCallCost);  // skipped
     rank = rank_[next] + 1;
     const Rule& rule = slots_[next].rule;
     std::size_t insertedBegin = 0;
@@ -376,7 +377,8 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
         const std::size_t begin =
             insertedBegin >= text.size() ? insertedBegin - text.size() + 1 : 0;
         const std::size_t end = std::min(line.size(), insertedEnd + text.size() - 1);
-        if (!afford(end - begin + kCallCost)) return ApplyRuleByRule(line, minRule, observer);
+        if (!afford(end - begin + thresholds::kCallCost))
+          return ApplyRuleByRule(line, minRule, observer);
         if (FindText(std::string_view(line).substr(begin, end - begin), text, 0) !=
             std::string_view::npos) {
           Take(later, 0);
@@ -401,7 +403,7 @@ void RuleSet::ApplyQueued(std::string& line, RuleObserver* observer) {
     while (end < rightmost && end > 0 && joined(end)) ++end;
     // One inserted text that nothing reaches across: only a later From text within it counts.
     if (count == 1 && begin == insertedBegin && end == insertedEnd && !ToHoldsLater(next)) continue;
-    if (!afford(kScanWeight * (end - begin) + kCallCost))
+    if (!afford(thresholds::kScanWeight * (end - begin) + thresholds::kCallCost))
       return ApplyRuleByRule(line, minRule, observer);
     Queue(line, begin, end, insertedBegin, insertedEnd, minRule);
   }

@@ -80,7 +80,7 @@ void Trie::Insert(std::string_view text, std::uint32_t id) {
       child = static_cast<std::uint32_t>(nodes_.size());
       nodes_.emplace_back();
       Link(node, c, child);
-      if (depth + 1 == kDeep)
+      if (depth + 1 == thresholds::kDeep)
         deep_.Insert(DeepKey(reinterpret_cast<const unsigned char*>(text.data())), child);
     }
     node = child;

@@ -13,7 +13,7 @@ namespace texweave {
 RuleSet::Rewrite RuleSet::RewriteLongLine(std::string_view line) {
   // Occurrences are kept for one pass while they stand far enough apart; from the first one
   // past that, only each rule's first.
-  const std::size_t limit = line.size() / kBytesPerFound;
+  const std::size_t limit = line.size() / thresholds::kBytesPerFound;
   matcher_.ScanWithRoom(line, [this, limit](std::size_t start, std::uint32_t rule) {
     if (!foundQueued_) {
       if (found_.size() < limit) {
@@ -27,12 +27,12 @@ RuleSet::Rewrite RuleSet::RewriteLongLine(std::string_view line) {
     }
     Take(rule, start);
   });
-  if (foundQueued_) return Rewrite::kApplyNext;
+  if (foundQueued_) return Rewrite::kApplyFound;
   if (!blankRules_.empty()) {
-    return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyNext;
+    return found_.empty() && !IsBlank(line) ? Rewrite::kUntouched : Rewrite::kApplyFound;
   }
   if (found_.empty()) return Rewrite::kUntouched;
-  return PlanOnePass(line) ? Rewrite::kWritten : Rewrite::kApplyNext;
+  return PlanOnePass(line) ? Rewrite::kWritten : Rewrite::kApplyFound;
 }
 
 void RuleSet::ApplyRuleByRule(std::string& line, Handle first, RuleObserver* observer) {

@@ -33,7 +33,7 @@ void FewTexts::Mark(std::string_view text) {
   // this text's.
   unsigned char& group = groupOfFirst_[p[0]];
   if (group == 0) {
-    if (text.size() == 1 && sharedTurn_ == 0 && ownGroups_ < kOwnGroups) {
+    if (text.size() == 1 && sharedTurn_ == 0 && ownGroups_ < thresholds::kOwnGroups) {
       group = static_cast<unsigned char>(++ownGroups_);
     } else {
       std::size_t best = ownGroups_;

@@ -16,19 +16,18 @@
 #include <vector>
 
 #include "first_look.hpp"
+#include "thresholds.hpp"
 #include "trie.hpp"
 
 namespace texweave {
 
 class FewTexts {
  public:
-  // The most live texts that this path serves.
-  static constexpr std::size_t kMostTexts = 64;
-
   // Gives the first byte of `text` a group, where it has none yet, and marks its first two
   // bytes in the group tables. Texts of one byte, marked first, can have groups of their own.
   void Mark(std::string_view text);
-  // Lists the live ones of `entries` for the walk. REQUIRES: at most kMostTexts of them.
+  // Lists the live ones of `entries` for the walk. REQUIRES: at most
+  // thresholds::kMostFewTexts of them.
   void List(const std::vector<Trie::Entry>& entries);
   // Forgets the list, as when the texts have become many.
   void Unlist();
@@ -40,9 +39,9 @@ class FewTexts {
   void Scan(const unsigned char* p, std::size_t n, FirstLook::Passing look, Found& found) const;
 
  private:
-  static constexpr std::size_t kGroups = 8;
-  static constexpr std::size_t kOwnGroups = 4;  // at most, for first bytes of one-byte texts
-  static_assert(kMostTexts <= 255, "the list's places are bytes");
+  static constexpr std::size_t kGroups = 8;  // the bits of a byte of the group tables
+  static_assert(thresholds::kOwnGroups < kGroups, "the other texts keep groups of their own");
+  static_assert(thresholds::kMostFewTexts <= 255, "the list's places are bytes");
 
   struct Text {
     std::uint64_t prefix = 0;  // the first eight bytes, or fewer and zeros

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "first_look.hpp"
+#include "engine/first_look.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,20 +41,6 @@ TEST(FirstLook, EveryFormAgreesWithThePortableOne) {
               << LookName(form) << " with room, n " << n << " base " << base;
         }
       }
-    }
-  }
-}
-
-TEST(FirstLook, EveryFormFindsTheFirstByteThatIsNotWhiteSpace) {
-  const std::string white = " \t\n\r";
-  std::mt19937 random(5);
-  for (const LookForm form : LookForms()) {
-    for (std::size_t indent = 0; indent < 70; ++indent) {
-      std::string line;
-      for (std::size_t k = 0; k < indent; ++k) line += white[random() % white.size()];
-      line += "x \t";
-      line.append(16, ' ');  // the block of the first byte that is not white space
-      EXPECT_EQ(Look(form).firstNotWhite(line.data()), indent) << LookName(form);
     }
   }
 }

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "white_space.hpp"
-
 namespace texweave {
 namespace {
 
@@ -26,14 +24,7 @@ std::uint64_t PortablePassing(const GroupTables& tables, const unsigned char* p,
   return passing;
 }
 
-std::size_t PortableFirstNotWhite(const char* p) {
-  std::size_t first = 0;
-  while (IsWhite(p[first])) ++first;
-  return first;
-}
-
-constexpr FirstLook kPortable = {LookForm::kPortable, PortablePassing, PortablePassing,
-                                 PortableFirstNotWhite};
+constexpr FirstLook kPortable = {LookForm::kPortable, PortablePassing, PortablePassing};
 
 // The widest form first.
 std::vector<LookForm> Available() {
