@@ -27,27 +27,21 @@ std::size_t FewTexts::PassingPairs(std::size_t group, std::string_view text) con
 void FewTexts::Mark(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   if (text.size() == 1) groups_.oneByte[p[0]] = true;
-  // The first byte of a text of one byte lets every second byte through its group, so it
-  // takes a group of its own while the first few do; any other new first byte joins the other
-  // group whose passing pairs, the pairs of halves its tables let through, grow the least with
-  // this text's.
+  // A new first byte joins the group whose passing pairs, the pairs of halves its tables let
+  // through, grow the least with this text's: a text of one byte, which lets every second
+  // byte through its group, thus seldom shares one while another is nearly empty.
   unsigned char& group = groupOfFirst_[p[0]];
   if (group == 0) {
-    if (text.size() == 1 && sharedTurn_ == 0 && ownGroups_ < thresholds::kOwnGroups) {
-      group = static_cast<unsigned char>(++ownGroups_);
-    } else {
-      std::size_t best = ownGroups_;
-      std::size_t leastGrowth = ~std::size_t{0};
-      for (std::size_t g = ownGroups_; g < kGroups; ++g) {
-        const std::size_t growth = PassingPairs(g, text) - PassingPairs(g, {});
-        if (growth < leastGrowth) {
-          best = g;
-          leastGrowth = growth;
-        }
+    std::size_t best = 0;
+    std::size_t leastGrowth = ~std::size_t{0};
+    for (std::size_t g = 0; g < kGroups; ++g) {
+      const std::size_t growth = PassingPairs(g, text) - PassingPairs(g, {});
+      if (growth < leastGrowth) {
+        best = g;
+        leastGrowth = growth;
       }
-      group = static_cast<unsigned char>(best + 1);
-      ++sharedTurn_;
     }
+    group = static_cast<unsigned char>(best + 1);
   }
   const auto bit = static_cast<unsigned char>(1U << (group - 1));
   groups_.bits[0][p[0] & 15] |= bit;
@@ -93,8 +87,6 @@ void FewTexts::Unlist() {
 void FewTexts::Clear() {
   groups_ = GroupTables{};
   groupOfFirst_.fill(0);
-  ownGroups_ = 0;
-  sharedTurn_ = 0;
   Unlist();
 }
 

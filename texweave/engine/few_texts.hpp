@@ -24,7 +24,7 @@ namespace texweave {
 class FewTexts {
  public:
   // Gives the first byte of `text` a group, where it has none yet, and marks its first two
-  // bytes in the group tables. Texts of one byte, marked first, can have groups of their own.
+  // bytes in the group tables.
   void Mark(std::string_view text);
   // Lists the live ones of `entries` for the walk. REQUIRES: at most
   // thresholds::kMostFewTexts of them.
@@ -40,7 +40,6 @@ class FewTexts {
 
  private:
   static constexpr std::size_t kGroups = 8;  // the bits of a byte of the group tables
-  static_assert(thresholds::kOwnGroups < kGroups, "the other texts keep groups of their own");
   static_assert(thresholds::kMostFewTexts <= 255, "the list's places are bytes");
 
   struct Text {
@@ -60,8 +59,6 @@ class FewTexts {
 
   GroupTables groups_{};
   std::array<unsigned char, 256> groupOfFirst_{};  // 0: none yet; else the group + 1
-  std::size_t ownGroups_ = 0;
-  std::size_t sharedTurn_ = 0;  // first bytes given to the shared groups so far
   // The listed texts by their first byte, those of byte b at [at_[b], at_[b + 1]), each
   // byte's shortest first, as the trie would report them.
   std::vector<Text> texts_;
