@@ -50,9 +50,9 @@ class FewTexts {
     std::uint32_t id = 0;
   };
 
-  // How many pairs of bytes the group tables let through `group` (0 to kGroups - 1), with the
-  // first two bytes of `text` marked too unless it is empty.
-  std::size_t PassingPairs(std::size_t group, std::string_view text) const;
+  // The group (0 to kGroups - 1) whose passing pairs, the pairs of halves its tables let
+  // through, grow the least when the first two bytes of `text` are marked in it.
+  std::size_t LeastGrowingGroup(std::string_view text) const;
   // Calls `found` for the texts that begin at `i`; true when it ends the scan.
   template <class Found>
   bool Walk(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const;
