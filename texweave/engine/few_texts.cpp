@@ -1,54 +1,52 @@
 // SPDX-License-Identifier: MIT
 #include "few_texts.hpp"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 namespace texweave {
 
-std::size_t FewTexts::PassingPairs(std::size_t group, std::string_view text) const {
-  const auto bit = static_cast<unsigned char>(1U << group);
+std::size_t FewTexts::LeastGrowingGroup(std::string_view text) const {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t pairs = 1;
+  // Bit h of halves[k][g]: table k lets the half h through group g.
+  std::array<std::array<std::uint32_t, kGroups>, 4> halves{};
   for (std::size_t k = 0; k < 4; ++k) {
-    std::size_t halves = 0;
     for (std::size_t half = 0; half < 16; ++half) {
-      bool marked = (groups_.bits[k][half] & bit) != 0;
-      if (!text.empty()) {
-        const std::size_t byte = k < 2 ? 0 : 1;
-        // A text of one byte lets any second byte through.
-        marked = marked || (byte == 1 && text.size() == 1) ||
-                 (k % 2 == 0 ? p[byte] & 15 : p[byte] >> 4) == half;
+      for (unsigned bits = groups_.bits[k][half]; bits != 0; bits &= bits - 1) {
+        halves[k][static_cast<std::size_t>(std::countr_zero(bits))] |= 1U << half;
       }
-      halves += marked ? 1 : 0;
     }
-    pairs *= halves;
   }
-  return pairs;
+  // The halves of the text's first two bytes; a text of one byte lets any second byte through.
+  const std::uint32_t own[4] = {1U << (p[0] & 15), 1U << (p[0] >> 4),
+                                text.size() == 1 ? 0xffffU : 1U << (p[1] & 15),
+                                text.size() == 1 ? 0xffffU : 1U << (p[1] >> 4)};
+  std::size_t best = 0;
+  std::size_t leastGrowth = ~std::size_t{0};
+  for (std::size_t g = 0; g < kGroups; ++g) {
+    std::size_t before = 1;
+    std::size_t after = 1;
+    for (std::size_t k = 0; k < 4; ++k) {
+      before *= static_cast<std::size_t>(std::popcount(halves[k][g]));
+      after *= static_cast<std::size_t>(std::popcount(halves[k][g] | own[k]));
+    }
+    if (after - before < leastGrowth) {
+      best = g;
+      leastGrowth = after - before;
+    }
+  }
+  return best;
 }
 
 void FewTexts::Mark(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   if (text.size() == 1) groups_.oneByte[p[0]] = true;
-  // The first byte of a text of one byte lets every second byte through its group, so it
-  // takes a group of its own while the first few do; any other new first byte joins the other
-  // group whose passing pairs, the pairs of halves its tables let through, grow the least with
-  // this text's.
+  // A new first byte joins the group that grows the least with it: a text of one byte, which
+  // lets every second byte through its group, thus seldom shares one while another is nearly
+  // empty.
   unsigned char& group = groupOfFirst_[p[0]];
-  if (group == 0) {
-    if (text.size() == 1 && sharedTurn_ == 0 && ownGroups_ < thresholds::kOwnGroups) {
-      group = static_cast<unsigned char>(++ownGroups_);
-    } else {
-      std::size_t best = ownGroups_;
-      std::size_t leastGrowth = ~std::size_t{0};
-      for (std::size_t g = ownGroups_; g < kGroups; ++g) {
-        const std::size_t growth = PassingPairs(g, text) - PassingPairs(g, {});
-        if (growth < leastGrowth) {
-          best = g;
-          leastGrowth = growth;
-        }
-      }
-      group = static_cast<unsigned char>(best + 1);
-      ++sharedTurn_;
-    }
-  }
+  if (group == 0) group = static_cast<unsigned char>(LeastGrowingGroup(text) + 1);
   const auto bit = static_cast<unsigned char>(1U << (group - 1));
   groups_.bits[0][p[0] & 15] |= bit;
   groups_.bits[1][p[0] >> 4] |= bit;
@@ -93,8 +91,6 @@ void FewTexts::Unlist() {
 void FewTexts::Clear() {
   groups_ = GroupTables{};
   groupOfFirst_.fill(0);
-  ownGroups_ = 0;
-  sharedTurn_ = 0;
   Unlist();
 }
 

@@ -24,7 +24,7 @@ namespace texweave {
 class FewTexts {
  public:
   // Gives the first byte of `text` a group, where it has none yet, and marks its first two
-  // bytes in the group tables. Texts of one byte, marked first, can have groups of their own.
+  // bytes in the group tables.
   void Mark(std::string_view text);
   // Lists the live ones of `entries` for the walk. REQUIRES: at most
   // thresholds::kMostFewTexts of them.
@@ -40,7 +40,6 @@ class FewTexts {
 
  private:
   static constexpr std::size_t kGroups = 8;  // the bits of a byte of the group tables
-  static_assert(thresholds::kOwnGroups < kGroups, "the other texts keep groups of their own");
   static_assert(thresholds::kMostFewTexts <= 255, "the list's places are bytes");
 
   struct Text {
@@ -51,17 +50,15 @@ class FewTexts {
     std::uint32_t id = 0;
   };
 
-  // How many pairs of bytes the group tables let through `group` (0 to kGroups - 1), with the
-  // first two bytes of `text` marked too unless it is empty.
-  std::size_t PassingPairs(std::size_t group, std::string_view text) const;
+  // The group (0 to kGroups - 1) whose passing pairs, the pairs of halves its tables let
+  // through, grow the least when the first two bytes of `text` are marked in it.
+  std::size_t LeastGrowingGroup(std::string_view text) const;
   // Calls `found` for the texts that begin at `i`; true when it ends the scan.
   template <class Found>
   bool Walk(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const;
 
   GroupTables groups_{};
   std::array<unsigned char, 256> groupOfFirst_{};  // 0: none yet; else the group + 1
-  std::size_t ownGroups_ = 0;
-  std::size_t sharedTurn_ = 0;  // first bytes given to the shared groups so far
   // The listed texts by their first byte, those of byte b at [at_[b], at_[b + 1]), each
   // byte's shortest first, as the trie would report them.
   std::vector<Text> texts_;

@@ -77,13 +77,9 @@ void LiteralMatcher::Rebuild() {
   trie_.Reserve(1 + bytes);
   // Start tables the size for the live texts, which therefore never ask to grow below.
   starts_.Reserve(midTexts, longTexts);
-  // The texts of one byte first, so that they can have groups of their own.
-  for (const Trie::Entry& entry : entries) {
-    if (entry.text.size() == 1) static_cast<void>(Mark(entry.text));
-  }
   for (const Trie::Entry& entry : entries) {
     trie_.Insert(entry.text, entry.id);
-    if (entry.text.size() != 1) static_cast<void>(Mark(entry.text));
+    static_cast<void>(Mark(entry.text));
     ++live_;
   }
   trie_.ShrinkToFit();

@@ -140,12 +140,9 @@ class RuleSet {
   // Applies the queued rules and what they bring into the line.
   void ApplyQueued(std::string& line, RuleObserver* observer);
   // Chooses the occurrences that the plain loop would replace, for WriteRewritten, and counts
-  // them, or returns false, counting nothing, when a rule's To text may form a later From
-  // text in the line.
+  // them, or returns false, counting nothing, when they overlap or a rule's To text may form
+  // a later From text in the line.
   bool PlanOnePass(std::string_view line);
-  // Chooses the occurrences in found_ that the rules take in turn, into chosen_, or leaves
-  // chosen_ empty when a rule's To text may form a later From text in the line.
-  void ChooseByRule(std::string_view line);
   // Whether the To text of chosen_[c], put in by one pass in place of its occurrence, may form
   // a later rule's From text. REQUIRES: formsKept_; chosen_ by start.
   bool MayForm(std::string_view line, std::size_t c) const {
@@ -202,8 +199,7 @@ class RuleSet {
   std::uint32_t stamp_ = 0;
   std::string scratch_;
   std::string roomyLine_;  // RewriteLine's copy of a line, with room behind it
-  // What RewriteLine's scan found, by start; in one pass, the replacements chosen so far by
-  // start, those of the rule whose turn it is, and room to merge the two.
+  // What RewriteLine's scan found, by start, and in one pass the replacements chosen, by start.
   struct Found {
     std::size_t start;
     Handle rule;
@@ -216,8 +212,6 @@ class RuleSet {
   std::vector<Found> found_;
   bool foundQueued_ = false;  // the scan queued each rule's first occurrence, and kept no more
   std::vector<Change> chosen_;
-  std::vector<Change> mine_;
-  std::vector<Change> merged_;
   std::size_t rewrittenSize_ = 0;
 };
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The one-pass plan of a RuleSet: which of the occurrences that one scan found the rules would
-// replace in turn, whether a To text put in may form a later From text, and the writing of the
-// line with those replacements in one pass.
-#include <algorithm>
+// The one-pass plan of a RuleSet: whether the occurrences that one scan found are the ones the
+// rules would replace in turn, whether a To text put in may form a later From text, and the
+// writing of the line with those replacements in one pass.
 
 #include "line_output.hpp"
 #include "rule_set.hpp"
@@ -10,34 +9,22 @@
 
 namespace texweave {
 
-// Unless a rule's To text forms a later rule's From text, the line the plain loop leaves is
-// the line with some of the occurrences found replaced: each rule in turn takes, left to
-// right, those of its occurrences that overlap neither its own taken before nor any taken by
-// an earlier rule, as these alone are still in the line when its turn comes.
+// Unless a rule's To text forms a later rule's From text, and where no two of the occurrences
+// found overlap, the line the plain loop leaves is the line with all of them replaced: each is
+// still in the line when its rule's turn comes, whatever the order of the rules. Where two
+// overlap, the order of the rules decides which goes, and the line is left to ApplyFound.
 bool RuleSet::PlanOnePass(std::string_view line) {
   if (!formsKept_) return false;
   chosen_.clear();
-  // Occurrences that overlap none of the others are all replaced, whatever the order of their
-  // rules: the common case, with no choice to make.
-  bool apart = true;
   for (const Found& found : found_) {
-    const std::size_t end = found.start + slots_[found.rule].rule.from.size();
-    if (!chosen_.empty() && chosen_.back().end > found.start) {
-      apart = false;
-      break;
-    }
-    chosen_.push_back({found.start, end, found.rule});
-  }
-  if (!apart) {
-    chosen_.clear();
-    ChooseByRule(line);
-    if (chosen_.empty()) return false;
+    if (!chosen_.empty() && chosen_.back().end > found.start) return false;
+    chosen_.push_back({found.start, found.start + slots_[found.rule].rule.from.size(), found.rule});
   }
   // Counted as they are checked, in one loop; the counts go back if a change may form a text.
   std::size_t size = line.size();
   for (std::size_t c = 0; c < chosen_.size(); ++c) {
     const Change& change = chosen_[c];
-    if (apart && MayForm(line, c)) {
+    if (MayForm(line, c)) {
       for (std::size_t k = 0; k < c; ++k) {
         if (std::int64_t* const count = slots_[chosen_[k].rule].rule.useCount) --*count;
       }
@@ -60,42 +47,6 @@ void RuleSet::WriteRewritten(std::string_view line, char* to) const {
     done = change.end;
   }
   tool::CopyBlocks<kCopyBlock>(to, line.data() + done, line.size() - done);
-}
-
-// Each rule in turn takes, left to right, those of its occurrences that overlap neither its
-// own taken before nor any taken by an earlier rule.
-void RuleSet::ChooseByRule(std::string_view line) {
-  const auto byRule = [](const Found& a, const Found& b) {
-    return a.rule != b.rule ? a.rule < b.rule : a.start < b.start;
-  };
-  std::sort(found_.begin(), found_.end(), byRule);
-  for (std::size_t i = 0; i < found_.size();) {
-    const Handle rule = found_[i].rule;
-    const std::size_t length = slots_[rule].rule.from.size();
-    // This rule's turn: an occurrence counts when it overlaps neither an earlier rule's
-    // change (chosen_, by start) nor its own last one.
-    mine_.clear();
-    std::size_t prior = 0;
-    for (; i < found_.size() && found_[i].rule == rule; ++i) {
-      const std::size_t start = found_[i].start;
-      while (prior < chosen_.size() && chosen_[prior].end <= start) ++prior;
-      if (prior < chosen_.size() && chosen_[prior].start < start + length) continue;
-      if (!mine_.empty() && mine_.back().end > start) continue;
-      mine_.push_back({start, start + length, rule});
-    }
-    if (mine_.empty()) continue;
-    merged_.resize(chosen_.size() + mine_.size());
-    std::merge(chosen_.begin(), chosen_.end(), mine_.begin(), mine_.end(), merged_.begin(),
-               [](const Change& a, const Change& b) { return a.start < b.start; });
-    chosen_.swap(merged_);
-    // Once the rule has had its turn, as the line then stands.
-    for (std::size_t c = 0; c < chosen_.size(); ++c) {
-      if (chosen_[c].rule == rule && MayForm(line, c)) {
-        chosen_.clear();
-        return;
-      }
-    }
-  }
 }
 
 // chosen_[c]'s To text forms a later From text where that text's bytes beside the To text,

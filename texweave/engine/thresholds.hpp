@@ -13,11 +13,7 @@ namespace texweave::thresholds {
 // Up to this many live texts, the few-texts path (the first look, then a direct comparison of
 // the texts of the byte let through); beyond, the start tables and the trie: past it, the
 // group tables let too many positions through and a byte has too many texts to compare.
-inline constexpr std::size_t kMostFewTexts = 64;
-// The first bytes of one-byte texts that take a group of the few-texts path of their own (of
-// eight): such a text lets every second byte through its group, which would blunt the look
-// for the texts that share it.
-inline constexpr std::size_t kOwnGroups = 4;
+inline constexpr std::size_t kMostFewTexts = 32;
 // Texts of at least kMidPrefix bytes are let through by a hash of their first four bytes, of
 // at least kLongPrefix by a hash of their first eight: the words that one read gives.
 inline constexpr std::size_t kMidPrefix = 4;

@@ -294,7 +294,8 @@ TEST_P(LiteralMatcherTest, FewTextsOfManyFirstBytesAgreeWithBruteForce) {
   for (int round = 0; round < 200 && !HasFailure(); ++round) {
     LiteralMatcher matcher;
     std::vector<std::pair<std::string, std::uint32_t>> live;
-    const std::size_t count = std::uniform_int_distribution<std::size_t>(1, 40)(random);
+    const std::size_t count =
+        std::uniform_int_distribution<std::size_t>(1, thresholds::kMostFewTexts)(random);
     for (std::uint32_t id = 0; id < count; ++id) {
       live.emplace_back(text(1, id % 3 == 0 ? 1 : 9), id);
       matcher.Add(live.back().first, live.back().second);
