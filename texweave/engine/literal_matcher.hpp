@@ -32,6 +32,7 @@
 
 #include "few_texts.hpp"
 #include "first_look.hpp"
+#include "rare_ends.hpp"
 #include "start_tables.hpp"
 #include "thresholds.hpp"
 #include "trie.hpp"
@@ -63,6 +64,9 @@ class LiteralMatcher {
   // The length of the longest text ever added since the last Clear.
   std::size_t LongestText() const { return longest_; }
   bool Empty() const { return live_ == 0; }
+  // Whether a scan now looks by the texts' rare last bytes (rare_ends.hpp), not the start
+  // tables: for tests.
+  bool LooksByRareEnds() const { return live_ != 0 && ManyTexts() && rare_.Serves(); }
 
   // Calls found(start, id) for every occurrence of every text in `text`, overlapping ones
   // included, in ascending order of start; a `found` that returns true ends the scan.
@@ -85,11 +89,19 @@ class LiteralMatcher {
   void Rebuild();
   template <bool kShort, bool kMid, bool kLong, class Found>
   void ScanMany(const unsigned char* p, std::size_t n, Found& found) const;
+  template <bool kShort, bool kMid, bool kLong, class Found>
+  void ScanRareEnds(const unsigned char* p, std::size_t n, FirstLook::Passing look,
+                    Found& found) const;
+  // The scan of many texts, by the rare ends where they serve, else by the start tables.
+  template <class Found>
+  void ScanManyTexts(const unsigned char* p, std::size_t n, FirstLook::Passing look,
+                     Found& found) const;
 
   std::size_t compactLimit_;
   const FirstLook* look_;
   Trie trie_;
   StartTables starts_;
+  RareEnds rare_;
   mutable FewTexts few_;  // its list made by ListFewTexts
   std::size_t live_ = 0;
   std::size_t dead_ = 0;
@@ -111,14 +123,28 @@ inline void LiteralMatcher::ScanMany(const unsigned char* p, std::size_t n, Foun
   }
 }
 
+template <bool kShort, bool kMid, bool kLong, class Found>
+inline void LiteralMatcher::ScanRareEnds(const unsigned char* p, std::size_t n,
+                                         FirstLook::Passing look, Found& found) const {
+  const auto check = [&](std::size_t i) {
+    return starts_.MayStart<kShort, kMid, kLong>(p, i, n) && trie_.Walk<!kShort>(p, i, n, found);
+  };
+  rare_.Scan(p, n, look, check);
+}
+
 template <class Found>
-void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
-  if (live_ == 0) return;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  if (!ManyTexts()) {
-    if (!listed_) ListFewTexts();
-    few_.Scan(p, n, look_->passing, found);
+void LiteralMatcher::ScanManyTexts(const unsigned char* p, std::size_t n, FirstLook::Passing look,
+                                   Found& found) const {
+  if (rare_.Serves()) {
+    switch (starts_.LengthMask()) {
+      case 1: ScanRareEnds<false, false, true>(p, n, look, found); break;
+      case 2: ScanRareEnds<false, true, false>(p, n, look, found); break;
+      case 3: ScanRareEnds<false, true, true>(p, n, look, found); break;
+      case 4: ScanRareEnds<true, false, false>(p, n, look, found); break;
+      case 5: ScanRareEnds<true, false, true>(p, n, look, found); break;
+      case 6: ScanRareEnds<true, true, false>(p, n, look, found); break;
+      default: ScanRareEnds<true, true, true>(p, n, look, found); break;
+    }
     return;
   }
   switch (starts_.LengthMask()) {
@@ -133,13 +159,26 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
 }
 
 template <class Found>
-void LiteralMatcher::ScanWithRoom(std::string_view text, Found&& found) const {
-  if (live_ != 0 && !ManyTexts()) {
+void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
+  if (live_ == 0) return;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  if (!ManyTexts()) {
     if (!listed_) ListFewTexts();
-    few_.Scan(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-              look_->passingWithRoom, found);
+    few_.Scan(p, text.size(), look_->passing, found);
   } else {
-    Scan(text, found);
+    ScanManyTexts(p, text.size(), look_->passing, found);
+  }
+}
+
+template <class Found>
+void LiteralMatcher::ScanWithRoom(std::string_view text, Found&& found) const {
+  if (live_ == 0) return;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  if (!ManyTexts()) {
+    if (!listed_) ListFewTexts();
+    few_.Scan(p, text.size(), look_->passingWithRoom, found);
+  } else {
+    ScanManyTexts(p, text.size(), look_->passingWithRoom, found);
   }
 }
 
