@@ -75,6 +75,7 @@ class LiteralMatcher {
   // Scan, for a text with kScanRoom bytes readable behind it, which spare the first look
   // its own steps for the end of the text.
   static constexpr std::size_t kScanRoom = kLookRoom;
+  static_assert(kScanRoom >= StartTables::kRoom, "the room serves the start tables' look too");
   template <class Found>
   void ScanWithRoom(std::string_view text, Found&& found) const;
 
@@ -90,12 +91,14 @@ class LiteralMatcher {
   template <bool kShort, bool kMid, bool kLong, class Found>
   void ScanMany(const unsigned char* p, std::size_t n, Found& found) const;
   template <bool kShort, bool kMid, bool kLong, class Found>
+  void ScanManyWithRoom(const unsigned char* p, std::size_t n, Found& found) const;
+  template <bool kShort, bool kMid, bool kLong, class Found>
   void ScanRareEnds(const unsigned char* p, std::size_t n, FirstLook::Passing look,
                     Found& found) const;
-  // The scan of many texts, by the rare ends where they serve, else by the start tables.
-  template <class Found>
-  void ScanManyTexts(const unsigned char* p, std::size_t n, FirstLook::Passing look,
-                     Found& found) const;
+  // The scan of many texts, by the rare ends where they serve, else by the start tables;
+  // kRoom: with kScanRoom bytes readable behind the text.
+  template <bool kRoom, class Found>
+  void ScanManyTexts(const unsigned char* p, std::size_t n, Found& found) const;
 
   std::size_t compactLimit_;
   const FirstLook* look_;
@@ -124,6 +127,21 @@ inline void LiteralMatcher::ScanMany(const unsigned char* p, std::size_t n, Foun
 }
 
 template <bool kShort, bool kMid, bool kLong, class Found>
+inline void LiteralMatcher::ScanManyWithRoom(const unsigned char* p, std::size_t n,
+                                             Found& found) const {
+  for (std::size_t base = 0; base < n; base += kLookPositions) {
+    std::uint64_t passing = starts_.PassingWithRoom<kShort, kMid, kLong>(p, base, n);
+    for (; passing != 0; passing &= passing - 1) {
+      const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(passing));
+      if constexpr (kMid && kLong) {
+        if (!starts_.MayStart<kShort, kMid, kLong>(p, i, n)) continue;
+      }
+      if (trie_.Walk<!kShort>(p, i, n, found)) return;
+    }
+  }
+}
+
+template <bool kShort, bool kMid, bool kLong, class Found>
 inline void LiteralMatcher::ScanRareEnds(const unsigned char* p, std::size_t n,
                                          FirstLook::Passing look, Found& found) const {
   const auto check = [&](std::size_t i) {
@@ -132,9 +150,9 @@ inline void LiteralMatcher::ScanRareEnds(const unsigned char* p, std::size_t n,
   rare_.Scan(p, n, look, check);
 }
 
-template <class Found>
-void LiteralMatcher::ScanManyTexts(const unsigned char* p, std::size_t n, FirstLook::Passing look,
-                                   Found& found) const {
+template <bool kRoom, class Found>
+void LiteralMatcher::ScanManyTexts(const unsigned char* p, std::size_t n, Found& found) const {
+  const FirstLook::Passing look = kRoom ? look_->passingWithRoom : look_->passing;
   if (rare_.Serves()) {
     switch (starts_.LengthMask()) {
       case 1: ScanRareEnds<false, false, true>(p, n, look, found); break;
@@ -145,16 +163,26 @@ void LiteralMatcher::ScanManyTexts(const unsigned char* p, std::size_t n, FirstL
       case 6: ScanRareEnds<true, true, false>(p, n, look, found); break;
       default: ScanRareEnds<true, true, true>(p, n, look, found); break;
     }
-    return;
-  }
-  switch (starts_.LengthMask()) {
-    case 1: ScanMany<false, false, true>(p, n, found); break;
-    case 2: ScanMany<false, true, false>(p, n, found); break;
-    case 3: ScanMany<false, true, true>(p, n, found); break;
-    case 4: ScanMany<true, false, false>(p, n, found); break;
-    case 5: ScanMany<true, false, true>(p, n, found); break;
-    case 6: ScanMany<true, true, false>(p, n, found); break;
-    default: ScanMany<true, true, true>(p, n, found); break;
+  } else if constexpr (kRoom) {
+    switch (starts_.LengthMask()) {
+      case 1: ScanManyWithRoom<false, false, true>(p, n, found); break;
+      case 2: ScanManyWithRoom<false, true, false>(p, n, found); break;
+      case 3: ScanManyWithRoom<false, true, true>(p, n, found); break;
+      case 4: ScanManyWithRoom<true, false, false>(p, n, found); break;
+      case 5: ScanManyWithRoom<true, false, true>(p, n, found); break;
+      case 6: ScanManyWithRoom<true, true, false>(p, n, found); break;
+      default: ScanManyWithRoom<true, true, true>(p, n, found); break;
+    }
+  } else {
+    switch (starts_.LengthMask()) {
+      case 1: ScanMany<false, false, true>(p, n, found); break;
+      case 2: ScanMany<false, true, false>(p, n, found); break;
+      case 3: ScanMany<false, true, true>(p, n, found); break;
+      case 4: ScanMany<true, false, false>(p, n, found); break;
+      case 5: ScanMany<true, false, true>(p, n, found); break;
+      case 6: ScanMany<true, true, false>(p, n, found); break;
+      default: ScanMany<true, true, true>(p, n, found); break;
+    }
   }
 }
 
@@ -166,7 +194,7 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
     if (!listed_) ListFewTexts();
     few_.Scan(p, text.size(), look_->passing, found);
   } else {
-    ScanManyTexts(p, text.size(), look_->passing, found);
+    ScanManyTexts<false>(p, text.size(), found);
   }
 }
 
@@ -178,7 +206,7 @@ void LiteralMatcher::ScanWithRoom(std::string_view text, Found&& found) const {
     if (!listed_) ListFewTexts();
     few_.Scan(p, text.size(), look_->passingWithRoom, found);
   } else {
-    ScanManyTexts(p, text.size(), look_->passingWithRoom, found);
+    ScanManyTexts<true>(p, text.size(), found);
   }
 }
 
