@@ -13,7 +13,12 @@ bool RareEnds::Rare(unsigned char byte) {
 }
 
 void RareEnds::Count(std::string_view text, std::uint32_t step) {
-  lastBytes_[static_cast<unsigned char>(text.back())] += step;
+  const auto last = static_cast<unsigned char>(text.back());
+  std::uint32_t& count = lastBytes_[last];
+  std::size_t& ends = Rare(last) ? rareEnds_ : commonEnds_;
+  if (count == 0) ++ends;
+  count += step;
+  if (count == 0) --ends;
   if (lengths_.size() <= text.size()) lengths_.resize(text.size() + 1);
   lengths_[text.size()] += step;
   decided_ = false;
@@ -24,18 +29,19 @@ void RareEnds::Decide() const {
   serving_ = false;
   scanned_ = 0;
   checks_ = 0;
+  // Most sets of texts have a common last byte: the choice is made at once, whatever the
+  // number of texts.
+  if (commonEnds_ != 0 || rareEnds_ == 0 || rareEnds_ > kMostEnds) return;
   tables_ = GroupTables{};
   unsigned groups = 0;
   for (unsigned byte = 0; byte < 256; ++byte) {
     if (lastBytes_[byte] == 0) continue;
-    if (!Rare(static_cast<unsigned char>(byte)) || groups == 8) return;
     // A group of its own, and any byte after it: exactly the positions of this byte pass.
     const auto bit = static_cast<unsigned char>(1U << groups++);
     tables_.bits[0][byte & 15] |= bit;
     tables_.bits[1][byte >> 4] |= bit;
     tables_.oneByte[byte] = true;
   }
-  if (groups == 0) return;
   for (std::size_t half = 0; half < 16; ++half) {
     tables_.bits[2][half] = static_cast<unsigned char>((1U << groups) - 1);
     tables_.bits[3][half] = static_cast<unsigned char>((1U << groups) - 1);
@@ -58,6 +64,8 @@ void RareEnds::Tally(std::size_t bytes, std::size_t checks) const {
 
 void RareEnds::Clear() {
   lastBytes_.fill(0);
+  rareEnds_ = 0;
+  commonEnds_ = 0;
   lengths_ = std::vector<std::uint32_t>();
   distinct_ = std::vector<std::uint32_t>();
   starts_ = std::vector<std::uint64_t>();

@@ -44,6 +44,9 @@ class RareEnds {
   bool Scan(const unsigned char* p, std::size_t n, FirstLook::Passing look, Check& check) const;
 
  private:
+  // The most last bytes the path looks for: the groups of the first look, one for each.
+  static constexpr std::size_t kMostEnds = 8;
+
   void Count(std::string_view text, std::uint32_t step);
   void Decide() const;
   // Counts what a scan of `bytes` checked, and gives way where the checks come too close.
@@ -51,6 +54,8 @@ class RareEnds {
 
   std::array<std::uint32_t, 256> lastBytes_{};  // live texts by their last byte
   std::vector<std::uint32_t> lengths_;          // live texts by their length
+  std::size_t rareEnds_ = 0;                    // rare bytes that live texts end in
+  std::size_t commonEnds_ = 0;                  // other bytes that live texts end in
   mutable bool decided_ = true;                 // no change since the choice
   mutable bool serving_ = false;
   mutable GroupTables tables_{};

@@ -95,6 +95,29 @@ class StartTables {
     std::memcpy(&word, p, sizeof word);
     return static_cast<std::uint32_t>((word * 0x9E3779B97F4A7C15ULL) >> shift);
   }
+  // The hashed table that the look at every position reads, by the lengths chosen: with both
+  // mid and long texts, one read for both, by the first four bytes of every text of four or
+  // more.
+  template <bool kMid, bool kLong>
+  const Hashed& LookTable() const {
+    return kMid && kLong ? fourStarts_ : kMid ? midStarts_ : longStarts_;
+  }
+  // 1 where a text may begin at `at` by the short texts' table or the hashed `words` of the
+  // look, else 0.
+  template <bool kShort, bool kMid, bool kLong>
+  static std::uint64_t Hit(const Bits& shortStarts, const std::uint64_t* words, int shift,
+                           const unsigned char* at) {
+    std::uint64_t any = 0;
+    if constexpr (kShort) any |= Bit(shortStarts, Pair(at[0], at[1]));
+    std::uint32_t key = 0;
+    if constexpr (kMid) {
+      key = MidKey(at, shift);
+    } else if constexpr (kLong) {
+      key = LongKey(at, shift);
+    }
+    if constexpr (kMid || kLong) any |= words[key >> 6] >> (key & 63) & 1;
+    return any;
+  }
   // Sets the bit of a pair, the table made on its first use.
   static void SetPair(Bits& bits, std::uint32_t key) {
     if (bits.empty()) bits.assign((std::size_t{1} << kPairBits) / 64, 0);
@@ -143,20 +166,12 @@ inline bool StartTables::MayStart(const unsigned char* p, std::size_t i, std::si
 template <bool kShort, bool kMid, bool kLong>
 inline std::uint64_t StartTables::PassingWithRoom(const unsigned char* p, std::size_t base,
                                                   std::size_t n) const {
-  const Hashed& hashed = kMid && kLong ? fourStarts_ : kMid ? midStarts_ : longStarts_;
+  // The one hashed table read, and its shift, held apart for the loop.
+  const Hashed& hashed = LookTable<kMid, kLong>();
   const std::uint64_t* const words = hashed.bits.data();
   const int shift = hashed.shift;
   const auto hit = [&](std::size_t at) {
-    std::uint64_t any = 0;
-    if constexpr (kShort) any |= Bit(shortStarts_, Pair(p[at], p[at + 1]));
-    std::uint32_t key = 0;
-    if constexpr (kMid) {
-      key = MidKey(p + at, shift);
-    } else if constexpr (kLong) {
-      key = LongKey(p + at, shift);
-    }
-    if constexpr (kMid || kLong) any |= words[key >> 6] >> (key & 63) & 1;
-    return any;
+    return Hit<kShort, kMid, kLong>(shortStarts_, words, shift, p + at);
   };
   // Four positions a step, the last step reaching at most three past the end: it reads at
   // most eleven bytes behind the text. No step waits for a position to pass, as NextStart's
@@ -174,21 +189,11 @@ template <bool kShort, bool kMid, bool kLong>
 inline std::size_t StartTables::NextStart(const unsigned char* p, std::size_t i,
                                           std::size_t n) const {
   // The one hashed table read, and its shift, held apart for the loop.
-  const Hashed& hashed = kMid && kLong ? fourStarts_ : kMid ? midStarts_ : longStarts_;
+  const Hashed& hashed = LookTable<kMid, kLong>();
   const std::uint64_t* const words = hashed.bits.data();
   const int shift = hashed.shift;
   const auto hit = [&](std::size_t at) {
-    std::uint64_t any = 0;
-    if constexpr (kShort) any |= Bit(shortStarts_, Pair(p[at], p[at + 1]));
-    std::uint32_t key = 0;
-    if constexpr (kMid) {
-      // With both lengths, one read for both: the first four bytes of every text of four or more.
-      key = MidKey(p + at, shift);
-    } else if constexpr (kLong) {
-      key = LongKey(p + at, shift);
-    }
-    if constexpr (kMid || kLong) any |= words[key >> 6] >> (key & 63) & 1;
-    return any;
+    return Hit<kShort, kMid, kLong>(shortStarts_, words, shift, p + at);
   };
   // The bytes a hit reads: eight for the table of the long texts alone, else four.
   constexpr std::size_t kReads = kLong && !kMid ? thresholds::kLongPrefix : thresholds::kMidPrefix;

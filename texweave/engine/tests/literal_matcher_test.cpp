@@ -61,6 +61,19 @@ Hits Sorted(Hits hits) {
   return hits;
 }
 
+// Every occurrence of every one of `texts` in `line`, found text by text, sorted: for lines too
+// long for the brute force.
+Hits FoundTextByText(const std::vector<std::pair<std::string, std::uint32_t>>& texts,
+                     const std::string& line) {
+  Hits hits;
+  for (const auto& [text, id] : texts) {
+    for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
+      hits.emplace_back(at, id);
+    }
+  }
+  return Sorted(hits);
+}
+
 // A text of `minLength` to `maxLength` bytes drawn from `alphabet`.
 std::string RandomText(std::mt19937& random, std::string_view alphabet, std::size_t minLength,
                        std::size_t maxLength) {
@@ -248,17 +261,7 @@ TEST(LiteralMatcher, StartTablesThatGrowKeepFindingEveryText) {
                       id);
     matcher.Add(live.back().first, live.back().second);
   };
-  // Every occurrence of every live text, found text by text.
-  const auto expected = [&](const std::string& line) {
-    Hits hits;
-    for (const auto& [text, id] : live) {
-      for (std::size_t at = line.find(text); at != std::string::npos;
-           at = line.find(text, at + 1)) {
-        hits.emplace_back(at, id);
-      }
-    }
-    return Sorted(hits);
-  };
+  const auto expected = [&](const std::string& line) { return FoundTextByText(live, line); };
   std::uint32_t id = 0;
   for (; id < 80; ++id) add(id);
   matcher.Settle();
@@ -327,17 +330,7 @@ TEST_P(LiteralMatcherTest, ManyTextsWithRareLastBytesAgreeWithBruteForce) {
     matcher.Add(text, id);
   }
   const std::string lineBytes = alphabet + ends;
-  // Every occurrence of every live text, found text by text.
-  const auto expected = [&](const std::string& line) {
-    Hits hits;
-    for (const auto& [text, id] : live) {
-      for (std::size_t at = line.find(text); at != std::string::npos;
-           at = line.find(text, at + 1)) {
-        hits.emplace_back(at, id);
-      }
-    }
-    return Sorted(hits);
-  };
+  const auto expected = [&](const std::string& line) { return FoundTextByText(live, line); };
   const auto agree = [&](const char* when) {
     for (int scan = 0; scan < 40 && !HasFailure(); ++scan) {
       std::string line = RandomText(random, lineBytes, 0, 1 + 3 * scan);
