@@ -19,6 +19,7 @@ void RareEnds::Count(std::string_view text, std::uint32_t step) {
   if (count == 0) ++ends;
   count += step;
   if (count == 0) --ends;
+  if (text.size() >= 2) lastButOne_[static_cast<unsigned char>(text[text.size() - 2])] += step;
   if (lengths_.size() <= text.size()) lengths_.resize(text.size() + 1);
   lengths_[text.size()] += step;
   decided_ = false;
@@ -46,6 +47,7 @@ void RareEnds::Decide() const {
     tables_.bits[2][half] = static_cast<unsigned char>((1U << groups) - 1);
     tables_.bits[3][half] = static_cast<unsigned char>((1U << groups) - 1);
   }
+  for (std::size_t byte = 0; byte < 256; ++byte) beforeEnds_[byte] = lastButOne_[byte] != 0;
   distinct_.clear();
   for (std::size_t length = 1; length < lengths_.size(); ++length) {
     if (lengths_[length] != 0) distinct_.push_back(static_cast<std::uint32_t>(length));
@@ -64,6 +66,7 @@ void RareEnds::Tally(std::size_t bytes, std::size_t checks) const {
 
 void RareEnds::Clear() {
   lastBytes_.fill(0);
+  lastButOne_.fill(0);
   rareEnds_ = 0;
   commonEnds_ = 0;
   lengths_ = std::vector<std::uint32_t>();

@@ -54,11 +54,13 @@ class RareEnds {
 
   std::array<std::uint32_t, 256> lastBytes_{};  // live texts by their last byte
   std::vector<std::uint32_t> lengths_;          // live texts by their length
+  std::array<std::uint32_t, 256> lastButOne_{};  // live texts by their last byte but one
   std::size_t rareEnds_ = 0;                    // rare bytes that live texts end in
   std::size_t commonEnds_ = 0;                  // other bytes that live texts end in
   mutable bool decided_ = true;                 // no change since the choice
   mutable bool serving_ = false;
   mutable GroupTables tables_{};
+  mutable std::array<bool, 256> beforeEnds_{};  // the last bytes but one of live texts
   mutable std::vector<std::uint32_t> distinct_;  // the lengths of live texts, ascending
   mutable std::vector<std::uint64_t> starts_;    // a bit for each position of the line to check
   mutable std::uint64_t scanned_ = 0;            // bytes scanned since the choice
@@ -76,6 +78,17 @@ bool RareEnds::Scan(const unsigned char* p, std::size_t n, FirstLook::Passing lo
   for (std::size_t base = 0; base < n; base += kLookPositions) {
     for (std::uint64_t ends = look(tables_, p, base, n); ends != 0; ends &= ends - 1) {
       const std::size_t end = base + static_cast<std::size_t>(std::countr_zero(ends)) + 1;
+      // Where no text of two bytes or more has the byte before as its last but one, only a
+      // text of one byte can end here.
+      if (end >= 2 && !beforeEnds_[p[end - 2]]) {
+        if (distinct_.front() == 1) {
+          starts_[(end - 1) / 64] |= std::uint64_t{1} << ((end - 1) % 64);
+          lowest = (end - 1) / 64 < lowest ? (end - 1) / 64 : lowest;
+          highest = (end - 1) / 64 > highest ? (end - 1) / 64 : highest;
+          ++checks;
+        }
+        continue;
+      }
       // Where a text of each length would begin, the shortest first, as far as the line goes.
       for (const std::uint32_t length : distinct_) {
         if (length > end) break;
