@@ -52,15 +52,15 @@ class RareEnds {
   // Counts what a scan of `bytes` checked, and gives way where the checks come too close.
   void Tally(std::size_t bytes, std::size_t checks) const;
 
-  std::array<std::uint32_t, 256> lastBytes_{};  // live texts by their last byte
-  std::vector<std::uint32_t> lengths_;          // live texts by their length
+  std::array<std::uint32_t, 256> lastBytes_{};   // live texts by their last byte
+  std::vector<std::uint32_t> lengths_;           // live texts by their length
   std::array<std::uint32_t, 256> lastButOne_{};  // live texts by their last byte but one
-  std::size_t rareEnds_ = 0;                    // rare bytes that live texts end in
-  std::size_t commonEnds_ = 0;                  // other bytes that live texts end in
-  mutable bool decided_ = true;                 // no change since the choice
+  std::size_t rareEnds_ = 0;                     // rare bytes that live texts end in
+  std::size_t commonEnds_ = 0;                   // other bytes that live texts end in
+  mutable bool decided_ = true;                  // no change since the choice
   mutable bool serving_ = false;
   mutable GroupTables tables_{};
-  mutable std::array<bool, 256> beforeEnds_{};  // the last bytes but one of live texts
+  mutable std::array<bool, 256> beforeEnds_{};   // the last bytes but one of live texts
   mutable std::vector<std::uint32_t> distinct_;  // the lengths of live texts, ascending
   mutable std::vector<std::uint64_t> starts_;    // a bit for each position of the line to check
   mutable std::uint64_t scanned_ = 0;            // bytes scanned since the choice
