@@ -22,6 +22,7 @@ void LiteralMatcher::ListFewTexts() const {
 
 void LiteralMatcher::Add(std::string_view text, std::uint32_t id) {
   trie_.Insert(text, id);
+  rare_.Add(text);
   // In-line definitions may bring more texts of one length than its start table is for.
   if (!Mark(text)) starts_.Regrow(trie_.Entries());
   ++live_;
@@ -32,6 +33,7 @@ void LiteralMatcher::Add(std::string_view text, std::uint32_t id) {
 
 void LiteralMatcher::Remove(std::string_view text, std::uint32_t id) {
   if (!trie_.Remove(text, id)) return;
+  rare_.Remove(text);
   --live_;
   ++dead_;
   settled_ = false;
@@ -91,6 +93,7 @@ void LiteralMatcher::Clear() {
   trie_.Clear();
   starts_.Clear();
   few_.Clear();
+  rare_.Clear();
   live_ = 0;
   dead_ = 0;
   longest_ = 0;

@@ -32,6 +32,7 @@
 
 #include "few_texts.hpp"
 #include "first_look.hpp"
+#include "rare_ends.hpp"
 #include "start_tables.hpp"
 #include "thresholds.hpp"
 #include "trie.hpp"
@@ -63,6 +64,9 @@ class LiteralMatcher {
   // The length of the longest text ever added since the last Clear.
   std::size_t LongestText() const { return longest_; }
   bool Empty() const { return live_ == 0; }
+  // Whether a scan now looks by the texts' rare last bytes (rare_ends.hpp), not the start
+  // tables: for tests.
+  bool LooksByRareEnds() const { return live_ != 0 && ManyTexts() && rare_.Serves(); }
 
   // Calls found(start, id) for every occurrence of every text in `text`, overlapping ones
   // included, in ascending order of start; a `found` that returns true ends the scan.
@@ -71,6 +75,7 @@ class LiteralMatcher {
   // Scan, for a text with kScanRoom bytes readable behind it, which spare the first look
   // its own steps for the end of the text.
   static constexpr std::size_t kScanRoom = kLookRoom;
+  static_assert(kScanRoom >= StartTables::kRoom, "the room serves the start tables' look too");
   template <class Found>
   void ScanWithRoom(std::string_view text, Found&& found) const;
 
@@ -85,11 +90,21 @@ class LiteralMatcher {
   void Rebuild();
   template <bool kShort, bool kMid, bool kLong, class Found>
   void ScanMany(const unsigned char* p, std::size_t n, Found& found) const;
+  template <bool kShort, bool kMid, bool kLong, class Found>
+  void ScanManyWithRoom(const unsigned char* p, std::size_t n, Found& found) const;
+  template <bool kShort, bool kMid, bool kLong, class Found>
+  void ScanRareEnds(const unsigned char* p, std::size_t n, FirstLook::Passing look,
+                    Found& found) const;
+  // The scan of many texts, by the rare ends where they serve, else by the start tables;
+  // kRoom: with kScanRoom bytes readable behind the text.
+  template <bool kRoom, class Found>
+  void ScanManyTexts(const unsigned char* p, std::size_t n, Found& found) const;
 
   std::size_t compactLimit_;
   const FirstLook* look_;
   Trie trie_;
   StartTables starts_;
+  RareEnds rare_;
   mutable FewTexts few_;  // its list made by ListFewTexts
   std::size_t live_ = 0;
   std::size_t dead_ = 0;
@@ -111,35 +126,87 @@ inline void LiteralMatcher::ScanMany(const unsigned char* p, std::size_t n, Foun
   }
 }
 
+template <bool kShort, bool kMid, bool kLong, class Found>
+inline void LiteralMatcher::ScanManyWithRoom(const unsigned char* p, std::size_t n,
+                                             Found& found) const {
+  for (std::size_t base = 0; base < n; base += kLookPositions) {
+    std::uint64_t passing = starts_.PassingWithRoom<kShort, kMid, kLong>(p, base, n);
+    for (; passing != 0; passing &= passing - 1) {
+      const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(passing));
+      if constexpr (kMid && kLong) {
+        if (!starts_.MayStart<kShort, kMid, kLong>(p, i, n)) continue;
+      }
+      if (trie_.Walk<!kShort>(p, i, n, found)) return;
+    }
+  }
+}
+
+template <bool kShort, bool kMid, bool kLong, class Found>
+inline void LiteralMatcher::ScanRareEnds(const unsigned char* p, std::size_t n,
+                                         FirstLook::Passing look, Found& found) const {
+  const auto check = [&](std::size_t i) {
+    return starts_.MayStart<kShort, kMid, kLong>(p, i, n) && trie_.Walk<!kShort>(p, i, n, found);
+  };
+  rare_.Scan(p, n, look, check);
+}
+
+template <bool kRoom, class Found>
+void LiteralMatcher::ScanManyTexts(const unsigned char* p, std::size_t n, Found& found) const {
+  const FirstLook::Passing look = kRoom ? look_->passingWithRoom : look_->passing;
+  if (rare_.Serves()) {
+    switch (starts_.LengthMask()) {
+      case 1: ScanRareEnds<false, false, true>(p, n, look, found); break;
+      case 2: ScanRareEnds<false, true, false>(p, n, look, found); break;
+      case 3: ScanRareEnds<false, true, true>(p, n, look, found); break;
+      case 4: ScanRareEnds<true, false, false>(p, n, look, found); break;
+      case 5: ScanRareEnds<true, false, true>(p, n, look, found); break;
+      case 6: ScanRareEnds<true, true, false>(p, n, look, found); break;
+      default: ScanRareEnds<true, true, true>(p, n, look, found); break;
+    }
+  } else if constexpr (kRoom) {
+    switch (starts_.LengthMask()) {
+      case 1: ScanManyWithRoom<false, false, true>(p, n, found); break;
+      case 2: ScanManyWithRoom<false, true, false>(p, n, found); break;
+      case 3: ScanManyWithRoom<false, true, true>(p, n, found); break;
+      case 4: ScanManyWithRoom<true, false, false>(p, n, found); break;
+      case 5: ScanManyWithRoom<true, false, true>(p, n, found); break;
+      case 6: ScanManyWithRoom<true, true, false>(p, n, found); break;
+      default: ScanManyWithRoom<true, true, true>(p, n, found); break;
+    }
+  } else {
+    switch (starts_.LengthMask()) {
+      case 1: ScanMany<false, false, true>(p, n, found); break;
+      case 2: ScanMany<false, true, false>(p, n, found); break;
+      case 3: ScanMany<false, true, true>(p, n, found); break;
+      case 4: ScanMany<true, false, false>(p, n, found); break;
+      case 5: ScanMany<true, false, true>(p, n, found); break;
+      case 6: ScanMany<true, true, false>(p, n, found); break;
+      default: ScanMany<true, true, true>(p, n, found); break;
+    }
+  }
+}
+
 template <class Found>
 void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
   if (live_ == 0) return;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
   if (!ManyTexts()) {
     if (!listed_) ListFewTexts();
-    few_.Scan(p, n, look_->passing, found);
-    return;
-  }
-  switch (starts_.LengthMask()) {
-    case 1: ScanMany<false, false, true>(p, n, found); break;
-    case 2: ScanMany<false, true, false>(p, n, found); break;
-    case 3: ScanMany<false, true, true>(p, n, found); break;
-    case 4: ScanMany<true, false, false>(p, n, found); break;
-    case 5: ScanMany<true, false, true>(p, n, found); break;
-    case 6: ScanMany<true, true, false>(p, n, found); break;
-    default: ScanMany<true, true, true>(p, n, found); break;
+    few_.Scan(p, text.size(), look_->passing, found);
+  } else {
+    ScanManyTexts<false>(p, text.size(), found);
   }
 }
 
 template <class Found>
 void LiteralMatcher::ScanWithRoom(std::string_view text, Found&& found) const {
-  if (live_ != 0 && !ManyTexts()) {
+  if (live_ == 0) return;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  if (!ManyTexts()) {
     if (!listed_) ListFewTexts();
-    few_.Scan(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-              look_->passingWithRoom, found);
+    few_.Scan(p, text.size(), look_->passingWithRoom, found);
   } else {
-    Scan(text, found);
+    ScanManyTexts<true>(p, text.size(), found);
   }
 }
 

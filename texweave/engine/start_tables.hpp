@@ -53,6 +53,13 @@ class StartTables {
   // read at every position, the reads independent of each other, four positions a step.
   template <bool kShort, bool kMid, bool kLong>
   std::size_t NextStart(const unsigned char* p, std::size_t i, std::size_t n) const;
+  // Bit k for position base + k, of the 64 from `base` of the n at `p`, where a text may
+  // begin by the tables of the lengths chosen (NextStart's look), for a text with kRoom bytes
+  // readable behind it: a position from which every text would reach past the end may pass
+  // too. REQUIRES: base < n.
+  static constexpr std::size_t kRoom = 16;
+  template <bool kShort, bool kMid, bool kLong>
+  std::uint64_t PassingWithRoom(const unsigned char* p, std::size_t base, std::size_t n) const;
 
  private:
   static constexpr int kPairBits = 16;  // a bit for each pair of bytes
@@ -87,6 +94,29 @@ class StartTables {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     return static_cast<std::uint32_t>((word * 0x9E3779B97F4A7C15ULL) >> shift);
+  }
+  // The hashed table that the look at every position reads, by the lengths chosen: with both
+  // mid and long texts, one read for both, by the first four bytes of every text of four or
+  // more.
+  template <bool kMid, bool kLong>
+  const Hashed& LookTable() const {
+    return kMid && kLong ? fourStarts_ : kMid ? midStarts_ : longStarts_;
+  }
+  // 1 where a text may begin at `at` by the short texts' table or the hashed `words` of the
+  // look, else 0.
+  template <bool kShort, bool kMid, bool kLong>
+  static std::uint64_t Hit(const Bits& shortStarts, const std::uint64_t* words, int shift,
+                           const unsigned char* at) {
+    std::uint64_t any = 0;
+    if constexpr (kShort) any |= Bit(shortStarts, Pair(at[0], at[1]));
+    std::uint32_t key = 0;
+    if constexpr (kMid) {
+      key = MidKey(at, shift);
+    } else if constexpr (kLong) {
+      key = LongKey(at, shift);
+    }
+    if constexpr (kMid || kLong) any |= words[key >> 6] >> (key & 63) & 1;
+    return any;
   }
   // Sets the bit of a pair, the table made on its first use.
   static void SetPair(Bits& bits, std::uint32_t key) {
@@ -134,24 +164,36 @@ inline bool StartTables::MayStart(const unsigned char* p, std::size_t i, std::si
 }
 
 template <bool kShort, bool kMid, bool kLong>
-inline std::size_t StartTables::NextStart(const unsigned char* p, std::size_t i,
-                                          std::size_t n) const {
+inline std::uint64_t StartTables::PassingWithRoom(const unsigned char* p, std::size_t base,
+                                                  std::size_t n) const {
   // The one hashed table read, and its shift, held apart for the loop.
-  const Hashed& hashed = kMid && kLong ? fourStarts_ : kMid ? midStarts_ : longStarts_;
+  const Hashed& hashed = LookTable<kMid, kLong>();
   const std::uint64_t* const words = hashed.bits.data();
   const int shift = hashed.shift;
   const auto hit = [&](std::size_t at) {
-    std::uint64_t any = 0;
-    if constexpr (kShort) any |= Bit(shortStarts_, Pair(p[at], p[at + 1]));
-    std::uint32_t key = 0;
-    if constexpr (kMid) {
-      // With both lengths, one read for both: the first four bytes of every text of four or more.
-      key = MidKey(p + at, shift);
-    } else if constexpr (kLong) {
-      key = LongKey(p + at, shift);
-    }
-    if constexpr (kMid || kLong) any |= words[key >> 6] >> (key & 63) & 1;
-    return any;
+    return Hit<kShort, kMid, kLong>(shortStarts_, words, shift, p + at);
+  };
+  // Four positions a step, the last step reaching at most three past the end: it reads at
+  // most eleven bytes behind the text. No step waits for a position to pass, as NextStart's
+  // return does.
+  const std::size_t count = n - base < 64 ? n - base : 64;
+  std::uint64_t passing = 0;
+  for (std::size_t k = 0; k < count; k += 4) {
+    const std::size_t at = base + k;
+    passing |= (hit(at) | hit(at + 1) << 1 | hit(at + 2) << 2 | hit(at + 3) << 3) << k;
+  }
+  return count == 64 ? passing : passing & ((std::uint64_t{1} << count) - 1);
+}
+
+template <bool kShort, bool kMid, bool kLong>
+inline std::size_t StartTables::NextStart(const unsigned char* p, std::size_t i,
+                                          std::size_t n) const {
+  // The one hashed table read, and its shift, held apart for the loop.
+  const Hashed& hashed = LookTable<kMid, kLong>();
+  const std::uint64_t* const words = hashed.bits.data();
+  const int shift = hashed.shift;
+  const auto hit = [&](std::size_t at) {
+    return Hit<kShort, kMid, kLong>(shortStarts_, words, shift, p + at);
   };
   // The bytes a hit reads: eight for the table of the long texts alone, else four.
   constexpr std::size_t kReads = kLong && !kMid ? thresholds::kLongPrefix : thresholds::kMidPrefix;

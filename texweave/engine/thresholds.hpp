@@ -33,6 +33,14 @@ inline constexpr std::size_t kDeep = 4;
 // small set is not rebuilt every few removals.
 inline constexpr std::size_t kCompactLimit = 256;
 
+// Many texts whose last bytes are all rare (RareEnds) are looked for by those bytes, until
+// the positions that they give to check come closer than one in kRareBytesPerCheck bytes over
+// the first kRareTrialBytes scanned since the last change: a check reads two tables where the
+// start tables read one at every position, so the path pays while the checks stay well below
+// half the bytes; the trial is long enough for many lines and short beside a file.
+inline constexpr std::uint64_t kRareBytesPerCheck = 4;
+inline constexpr std::uint64_t kRareTrialBytes = std::uint64_t{1} << 16;
+
 // The rule set's ways through a line.
 
 // Up to this many rules with a From text, each rule knows which later ones its To text can

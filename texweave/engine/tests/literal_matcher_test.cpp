@@ -61,6 +61,19 @@ Hits Sorted(Hits hits) {
   return hits;
 }
 
+// Every occurrence of every one of `texts` in `line`, found text by text, sorted: for lines too
+// long for the brute force.
+Hits FoundTextByText(const std::vector<std::pair<std::string, std::uint32_t>>& texts,
+                     const std::string& line) {
+  Hits hits;
+  for (const auto& [text, id] : texts) {
+    for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
+      hits.emplace_back(at, id);
+    }
+  }
+  return Sorted(hits);
+}
+
 // A text of `minLength` to `maxLength` bytes drawn from `alphabet`.
 std::string RandomText(std::mt19937& random, std::string_view alphabet, std::size_t minLength,
                        std::size_t maxLength) {
@@ -248,17 +261,7 @@ TEST(LiteralMatcher, StartTablesThatGrowKeepFindingEveryText) {
                       id);
     matcher.Add(live.back().first, live.back().second);
   };
-  // Every occurrence of every live text, found text by text.
-  const auto expected = [&](const std::string& line) {
-    Hits hits;
-    for (const auto& [text, id] : live) {
-      for (std::size_t at = line.find(text); at != std::string::npos;
-           at = line.find(text, at + 1)) {
-        hits.emplace_back(at, id);
-      }
-    }
-    return Sorted(hits);
-  };
+  const auto expected = [&](const std::string& line) { return FoundTextByText(live, line); };
   std::uint32_t id = 0;
   for (; id < 80; ++id) add(id);
   matcher.Settle();
@@ -307,6 +310,68 @@ TEST_P(LiteralMatcherTest, FewTextsOfManyFirstBytesAgreeWithBruteForce) {
           << "round " << round << " scan " << scan;
     }
   }
+}
+
+// Many texts whose last bytes are rare (`@`, `$`, a control byte) are looked for by those
+// bytes, of every length from one byte on, with lines of every length up to several looks
+// that hold them where they may begin before the line or overlap: the path must find what
+// the brute force does. A text that ends in a common byte sends the scan back to the start
+// tables, and its removal brings the rare ends back; lines that hold a rare byte at nearly
+// every position make the scan give way to the start tables until the next change.
+TEST_P(LiteralMatcherTest, ManyTextsWithRareLastBytesAgreeWithBruteForce) {
+  std::mt19937 random(5);
+  const std::string alphabet = std::string("ab\0\n", 4);
+  const std::string ends = std::string("@$\x01", 3);
+  LiteralMatcher matcher;
+  std::vector<std::pair<std::string, std::uint32_t>> live;
+  for (std::uint32_t id = 0; id < 120; ++id) {
+    std::string text = RandomText(random, alphabet, 0, id % 4 == 0 ? 2 : 11);
+    text += ends[id % ends.size()];
+    live.emplace_back(text, id);
+    matcher.Add(text, id);
+  }
+  const std::string lineBytes = alphabet + ends;
+  const auto expected = [&](const std::string& line) { return FoundTextByText(live, line); };
+  const auto agree = [&](const char* when) {
+    for (int scan = 0; scan < 40 && !HasFailure(); ++scan) {
+      std::string line = RandomText(random, lineBytes, 0, 1 + 3 * scan);
+      if (scan % 3 == 0) line += live[static_cast<std::size_t>(scan) % live.size()].first;
+      EXPECT_EQ(Sorted(ScanAll(matcher, line)), expected(line)) << when;
+    }
+  };
+  EXPECT_TRUE(matcher.LooksByRareEnds());
+  agree("rare ends");
+  matcher.Settle();
+  EXPECT_TRUE(matcher.LooksByRareEnds());
+  agree("rare ends, settled");
+
+  live.emplace_back("b\n@a", 500);
+  matcher.Add(live.back().first, live.back().second);
+  EXPECT_FALSE(matcher.LooksByRareEnds());
+  agree("one common last byte");
+  matcher.Remove("b\n@a", 500);
+  live.pop_back();
+  EXPECT_TRUE(matcher.LooksByRareEnds());
+  agree("the common last byte removed");
+  for (int k = 0; k < 30; ++k) {
+    matcher.Remove(live.back().first, live.back().second);
+    live.pop_back();
+  }
+  EXPECT_TRUE(matcher.LooksByRareEnds());
+  agree("texts removed");
+
+  // A rare byte at every second position: more positions to check than the path pays for.
+  std::string line;
+  for (int k = 0; k < 2000; ++k) line += k % 2 == 0 ? '@' : 'a';
+  for (std::size_t scanned = 0; scanned <= thresholds::kRareTrialBytes; scanned += line.size()) {
+    EXPECT_EQ(Sorted(ScanAll(matcher, line)), expected(line));
+  }
+  EXPECT_FALSE(matcher.LooksByRareEnds());
+  agree("given way");
+  matcher.Add("a$", 600);
+  live.emplace_back("a$", 600);
+  EXPECT_TRUE(matcher.LooksByRareEnds());
+  agree("chosen again after a change");
 }
 
 }  // namespace
