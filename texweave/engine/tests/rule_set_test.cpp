@@ -165,6 +165,10 @@ class Output {
     return bytes_.data() + reserved_;
   }
   void Commit(std::size_t size) { bytes_.resize(reserved_ + size); }
+  bool Write(std::string_view bytes) {
+    bytes_.append(bytes);
+    return true;
+  }
   const std::string& Bytes() const { return bytes_; }
 
  private:
