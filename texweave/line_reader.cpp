@@ -184,6 +184,8 @@ std::size_t PlainRun(const char* p, std::size_t n, std::size_t& lines) {
 }  // namespace
 
 bool LineReader::NextRun(std::string_view& run, std::size_t& lines, std::size_t most) {
+  // A block taken to its end, as the first one is before it is read, is read first.
+  if (block_.Begin() == block_.End() && !block_.Refill()) return false;
   const char* const start = block_.Data() + block_.Begin();
   const std::size_t size = PlainRun(start, std::min(block_.End() - block_.Begin(), most), lines);
   if (size == 0) return false;

@@ -113,8 +113,8 @@ class RuleSet {
   // The engine's door for a run of whole lines: does what Apply does to each of them in turn,
   // and writes the results to `output`, from one scan of the run; a line whose one pass cannot
   // be planned is taken as ApplyFound takes it, in `changed`. False when a write failed.
-  // REQUIRES: TakesRuns(); every line of `run` ends with its newline and is not blank but for
-  // a bare newline; kCopyBlock bytes readable after `run`.
+  // REQUIRES: TakesRuns(); every line of `run` ends with its newline; kCopyBlock bytes
+  // readable after `run`.
   template <LineOutput Output>
   bool TakeRun(std::string_view run, Output& output, std::string& changed);
 

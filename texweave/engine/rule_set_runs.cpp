@@ -16,10 +16,13 @@ namespace texweave {
 RuleSet::LineSpan RuleSet::LineAround(std::string_view run, std::size_t at) {
   const void* const before = memrchr(run.data(), '\n', at);
   const std::size_t begin =
-      before == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(before) - run.data()) + 1;
+      before == nullptr
+          ? 0
+          : static_cast<std::size_t>(static_cast<const char*>(before) - run.data()) + 1;
   const void* const after = std::memchr(run.data() + at, '\n', run.size() - at);
-  const std::size_t end = after == nullptr ? run.size()
-                                           : static_cast<std::size_t>(static_cast<const char*>(after) - run.data()) + 1;
+  const std::size_t end =
+      after == nullptr ? run.size()
+                       : static_cast<std::size_t>(static_cast<const char*>(after) - run.data()) + 1;
   return {begin, end};
 }
 
