@@ -63,11 +63,15 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes, cons
   DebugTrace trace;
   std::string line;
   std::string_view input;
+  // Runs of plain lines, and the bare newlines among them, go through the engine's door at
+  // once where nothing but change application is done to a line: the loop would write each
+  // as the engine leaves it. Only a directive changes the options or the rules.
+  const auto mayTakeRuns = [&] {
+    return !options.debug && !options.stopped && !options.removeBlankLines && engine.TakesRuns();
+  };
+  bool takeRuns = mayTakeRuns();
   for (;;) {
-    // Runs of plain lines, and the bare newlines among them, go through the engine's door at
-    // once where nothing but change application is done to a line: the loop would write each
-    // as the engine leaves it.
-    if (!options.debug && !options.stopped && !options.removeBlankLines && engine.TakesRuns()) {
+    if (takeRuns) {
       std::size_t lines = 0;
       if (reader.NextRun(input, lines, thresholds::kRunBytes)) {
         counts.read += static_cast<std::int64_t>(lines);
@@ -97,6 +101,7 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes, cons
       if (CarryOutDirective(std::string_view(line).substr(first), files.inFile, counts.read,
                             options, counters, changes, defined)) {
         engine.Update(defined);
+        takeRuns = mayTakeRuns();
         continue;
       }
       if (options.debug) {

@@ -13,13 +13,19 @@
 namespace texweave {
 namespace {
 
+// A temporary file that holds `bytes`, read from its start.
+std::FILE* FileOf(const std::string& bytes) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  return file;
+}
+
 // Every line that a reader with a block of `blockSize` bytes gives, reading each one's room
 // behind it too, as the line loop's block copies do.
 std::vector<std::string> Lines(const std::string& bytes,
                                std::size_t blockSize = LineReader::kBlockSize) {
-  std::FILE* file = std::tmpfile();
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::rewind(file);
+  std::FILE* file = FileOf(bytes);
   LineReader reader(file, blockSize);
   std::vector<std::string> lines;
   volatile char room = 0;
@@ -110,9 +116,7 @@ TEST(LineReader, AgreesWithThePlainRuleOnLinesOfEveryLengthAcrossManyBlocks) {
 // and its bytes; the room behind each is read too.
 std::vector<std::string> RunsAndLines(const std::string& bytes, std::size_t blockSize,
                                       std::size_t most) {
-  std::FILE* file = std::tmpfile();
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::rewind(file);
+  std::FILE* file = FileOf(bytes);
   LineReader reader(file, blockSize);
   std::vector<std::string> pieces;
   volatile char room = 0;
