@@ -38,6 +38,16 @@ class ChangeEngine {
     if (!changesReady_) ReadyChanges();
     return changes_->TakeLine(line, output, changed, mayLeaveOut);
   }
+  // Whether the rules take runs of lines (RuleSet::TakesRuns).
+  bool TakesRuns() {
+    if (!changesReady_) ReadyChanges();
+    return changes_->TakesRuns();
+  }
+  // ApplyChanges on every line of `run`, through the rules' door for runs (RuleSet::TakeRun).
+  template <LineOutput Output>
+  bool TakeRun(std::string_view run, Output& output, std::string& changed) {
+    return changes_->TakeRun(run, output, changed);
+  }
   // The built-in values "<$Level?>" and its kin, then each entry's reference "<$From>".
   void FillReferences(const Counters& counters, const DateTexts& dates, std::string& line);
 

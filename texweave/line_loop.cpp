@@ -6,6 +6,7 @@
 #include "change_engine.hpp"
 #include "counters.hpp"
 #include "directives.hpp"
+#include "engine/thresholds.hpp"
 #include "engine/white_space.hpp"
 #include "exit_codes.hpp"
 #include "messages.hpp"
@@ -62,7 +63,27 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes, cons
   DebugTrace trace;
   std::string line;
   std::string_view input;
-  while (reader.Next(input)) {
+  // Runs of plain lines, and the bare newlines among them, go through the engine's door at
+  // once where nothing but change application is done to a line: the loop would write each
+  // as the engine leaves it. Only a directive changes the options or the rules.
+  const auto mayTakeRuns = [&] {
+    return !options.debug && !options.stopped && !options.removeBlankLines && engine.TakesRuns();
+  };
+  bool takeRuns = mayTakeRuns();
+  for (;;) {
+    if (takeRuns) {
+      std::size_t lines = 0;
+      if (reader.NextRun(input, lines, thresholds::kRunBytes)) {
+        counts.read += static_cast<std::int64_t>(lines);
+        counts.processed += static_cast<std::int64_t>(lines);
+        if (!engine.TakeRun(input, writer, line)) {
+          tool::Say(messages::kWriteErrorOutput, files.outFile);
+          return kExitInOutError;
+        }
+        continue;
+      }
+    }
+    if (!reader.Next(input)) break;
     ++counts.read;
     std::string_view result = input;
     if (!options.debug && !options.stopped && PlainLine(input)) {
@@ -80,6 +101,7 @@ int RunLines(const FileNames& files, Options& options, ChangeList& changes, cons
       if (CarryOutDirective(std::string_view(line).substr(first), files.inFile, counts.read,
                             options, counters, changes, defined)) {
         engine.Update(defined);
+        takeRuns = mayTakeRuns();
         continue;
       }
       if (options.debug) {

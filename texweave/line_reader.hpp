@@ -42,6 +42,12 @@ class LineReader {
     }
     return NextOnward(line);
   }
+  // The next run of whole lines in the block, at most `most` bytes, each a plain line (it ends
+  // with its newline, no white space before that, and its first byte that is not white space
+  // is neither "<" nor "$") or a bare newline, into `run`, with `lines` its count; valid until
+  // the next call, with kCopyBlock bytes readable behind it. False, taking nothing, where the
+  // next line is none of these or is not whole in the block within `most` bytes.
+  bool NextRun(std::string_view& run, std::size_t& lines, std::size_t most);
   bool Failed() const { return block_.Failed(); }
 
  private:

@@ -85,6 +85,7 @@ void RuleSet::Assign(std::vector<Rule> rules) {
   queuedStamp_.clear();
   firstAt_.clear();
   live_ = 0;
+  newlineTexts_ = 0;
   stamp_ = 0;
   textRules_.clear();
   rank_.clear();
@@ -122,6 +123,7 @@ RuleSet::Handle RuleSet::Append(const Rule& rule) {
   }
   matcher_.Add(rule.from, handle);
   ++appends_;
+  if (rule.from.find('\n') != std::string_view::npos) ++newlineTexts_;
   if (formsKept_ && textRules_.size() == thresholds::kMostRulesWithKnownForms) {
     formsKept_ = false;
     forming_ = std::vector<Forming>();
@@ -142,6 +144,7 @@ void RuleSet::Remove(Handle rule) {
     blankRules_.erase(std::lower_bound(blankRules_.begin(), blankRules_.end(), rule));
   } else {
     matcher_.Remove(slot.rule.from, rule);
+    if (slot.rule.from.find('\n') != std::string_view::npos) --newlineTexts_;
     const auto at = textRules_.begin() + rank_[rule];
     for (auto later = at + 1; later != textRules_.end(); ++later) --rank_[*later];
     textRules_.erase(at);

@@ -106,6 +106,18 @@ class RuleSet {
   template <LineOutput Output>
   LineFate TakeLine(std::string_view line, Output& output, std::string& changed, bool mayLeaveOut);
 
+  // Whether TakeRun may take runs of lines: no From text holds a newline, so no occurrence
+  // spans two lines; no blank-line rule, which a bare newline would meet; and the forms of
+  // the rules' To texts are known, so that a line's one pass is planned within the run.
+  bool TakesRuns() const { return formsKept_ && blankRules_.empty() && newlineTexts_ == 0; }
+  // The engine's door for a run of whole lines: does what Apply does to each of them in turn,
+  // and writes the results to `output`, from one scan of the run; a line whose one pass cannot
+  // be planned is taken as ApplyFound takes it, in `changed`. False when a write failed.
+  // REQUIRES: TakesRuns(); every line of `run` ends with its newline; kCopyBlock bytes
+  // readable after `run`.
+  template <LineOutput Output>
+  bool TakeRun(std::string_view run, Output& output, std::string& changed);
+
  private:
   static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};
   // A later rule's From text, placed against a To text so that the two agree where they
@@ -127,6 +139,29 @@ class RuleSet {
     bool anywhere = false;          // beyond: any insertion of it may form one
     std::string to;                 // the To text and a copy block of room behind it
   };
+
+  // A line of a run: [begin, end), its newline included.
+  struct LineSpan {
+    std::size_t begin;
+    std::size_t end;
+  };
+  // The line of `run` that holds the byte at `at`.
+  static LineSpan LineAround(std::string_view run, std::size_t at);
+  // Plans the one pass of every line of `run` from found_, into chosen_, and lists in
+  // badLines_, by start, the lines whose pass cannot be planned; their changes in chosen_
+  // are to be passed over.
+  void PlanRun(std::string_view run);
+  // The line `bad` of `run`, in `changed`, with every rule applied as ApplyFound applies them,
+  // from the occurrences in found_.
+  void ApplyLineOfRun(std::string_view run, LineSpan bad, std::string& changed);
+  // Writes line[done, stop) to `to` with chosen_[first, last) made, in whole copy blocks, and
+  // returns the end of what it wrote. REQUIRES: as WriteRewritten.
+  char* WriteChanges(std::string_view line, std::size_t done, std::size_t stop, std::size_t first,
+                     std::size_t last, char* to) const;
+  // The same bytes through Write, piece by piece, where the output has no room for them whole.
+  template <LineOutput Output>
+  bool PutChanges(std::string_view line, std::size_t done, std::size_t stop, std::size_t first,
+                  std::size_t last, Output& output) const;
 
   // RewriteLine, for a line longer than thresholds::kLongLine.
   Rewrite RewriteLongLine(std::string_view line);
@@ -181,7 +216,8 @@ class RuleSet {
   std::vector<Slot> slots_;         // by handle, in the order of application
   std::vector<Handle> blankRules_;  // live blank-line rules, ascending
   std::size_t live_ = 0;
-  std::uint64_t appends_ = 0;  // rules with a From text appended so far
+  std::uint64_t appends_ = 0;     // rules with a From text appended so far
+  std::size_t newlineTexts_ = 0;  // live rules whose From text holds a newline
   // The live rules with a From text, in order. Up to thresholds::kMostRulesWithKnownForms of
   // them, each rule knows which later ones its To text can help to form, so a change asks for
   // no scan; beyond, the window around the inserted texts is scanned instead, until the next
@@ -212,6 +248,7 @@ class RuleSet {
   std::vector<Found> found_;
   bool foundQueued_ = false;  // the scan queued each rule's first occurrence, and kept no more
   std::vector<Change> chosen_;
+  std::vector<LineSpan> badLines_;  // PlanRun's lines taken as ApplyFound takes them
   std::size_t rewrittenSize_ = 0;
 };
 
@@ -245,6 +282,67 @@ inline RuleSet::LineFate RuleSet::TakeLine(std::string_view line, Output& output
   changed.assign(line);
   ApplyFound(changed);
   return LineFate::kChanged;
+}
+
+template <LineOutput Output>
+inline bool RuleSet::PutChanges(std::string_view line, std::size_t done, std::size_t stop,
+                                std::size_t first, std::size_t last, Output& output) const {
+  for (std::size_t c = first; c < last; ++c) {
+    const Change& change = chosen_[c];
+    if (!output.Write(line.substr(done, change.start - done)) ||
+        !output.Write(slots_[change.rule].rule.to)) {
+      return false;
+    }
+    done = change.end;
+  }
+  return output.Write(line.substr(done, stop - done));
+}
+
+template <LineOutput Output>
+bool RuleSet::TakeRun(std::string_view run, Output& output, std::string& changed) {
+  found_.clear();
+  foundQueued_ = false;
+  if (live_ != 0) {
+    matcher_.ScanWithRoom(run, [this](std::size_t start, std::uint32_t rule) {
+      found_.push_back({start, rule});
+    });
+  }
+  if (found_.empty()) {
+    if (char* const to = output.Reserve(run.size())) {
+      tool::CopyBlocks<kCopyBlock>(to, run.data(), run.size());
+      output.Commit(run.size());
+      return true;
+    }
+    return output.Write(run);
+  }
+  PlanRun(run);
+  // Stretches of lines in one pass, each up to the next line that the pass leaves out.
+  std::size_t done = 0;
+  std::size_t first = 0;
+  for (std::size_t b = 0;; ++b) {
+    const std::size_t stop = b < badLines_.size() ? badLines_[b].begin : run.size();
+    std::size_t last = first;
+    std::size_t size = stop - done;
+    for (; last < chosen_.size() && chosen_[last].start < stop; ++last) {
+      const Change& change = chosen_[last];
+      const Rule& rule = slots_[change.rule].rule;
+      if (rule.useCount != nullptr) ++*rule.useCount;
+      size = size - (change.end - change.start) + rule.to.size();
+    }
+    if (char* const to = output.Reserve(size)) {
+      WriteChanges(run, done, stop, first, last, to);
+      output.Commit(size);
+    } else if (!PutChanges(run, done, stop, first, last, output)) {
+      return false;
+    }
+    if (b == badLines_.size()) return true;
+    const LineSpan bad = badLines_[b];
+    for (first = last; first < chosen_.size() && chosen_[first].start < bad.end; ++first) {
+    }
+    ApplyLineOfRun(run, bad, changed);
+    if (!output.Write(changed)) return false;
+    done = bad.end;
+  }
 }
 
 }  // namespace texweave

@@ -39,14 +39,19 @@ bool RuleSet::PlanOnePass(std::string_view line) {
 }
 
 void RuleSet::WriteRewritten(std::string_view line, char* to) const {
-  std::size_t done = 0;
-  for (const Change& change : chosen_) {
+  WriteChanges(line, 0, line.size(), 0, chosen_.size(), to);
+}
+
+char* RuleSet::WriteChanges(std::string_view line, std::size_t done, std::size_t stop,
+                            std::size_t first, std::size_t last, char* to) const {
+  for (std::size_t c = first; c < last; ++c) {
+    const Change& change = chosen_[c];
     const std::string& text = forming_[change.rule].to;
     to = tool::CopyBlocks<kCopyBlock>(to, line.data() + done, change.start - done);
     to = tool::CopyBlocks<kCopyBlock>(to, text.data(), text.size() - kCopyBlock);
     done = change.end;
   }
-  tool::CopyBlocks<kCopyBlock>(to, line.data() + done, line.size() - done);
+  return tool::CopyBlocks<kCopyBlock>(to, line.data() + done, stop - done);
 }
 
 // chosen_[c]'s To text forms a later From text where that text's bytes beside the To text,

@@ -66,4 +66,11 @@ inline constexpr std::uint64_t kFreeCalls = 16;
 inline constexpr std::size_t kLongLine = std::size_t{1} << 16;
 inline constexpr std::size_t kBytesPerFound = 16;
 
+// The line loop's runs.
+
+// A run of plain lines taken through the door at once holds at most this many bytes: enough
+// that the scan's start and the calls per run cost little beside its lines, and few enough that
+// what its scan keeps (16 bytes an occurrence, 24 a change) stays within a few hundred KiB.
+inline constexpr std::size_t kRunBytes = std::size_t{1} << 13;
+
 }  // namespace texweave::thresholds

@@ -13,13 +13,19 @@
 namespace texweave {
 namespace {
 
+// A temporary file that holds `bytes`, read from its start.
+std::FILE* FileOf(const std::string& bytes) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  return file;
+}
+
 // Every line that a reader with a block of `blockSize` bytes gives, reading each one's room
 // behind it too, as the line loop's block copies do.
 std::vector<std::string> Lines(const std::string& bytes,
                                std::size_t blockSize = LineReader::kBlockSize) {
-  std::FILE* file = std::tmpfile();
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::rewind(file);
+  std::FILE* file = FileOf(bytes);
   LineReader reader(file, blockSize);
   std::vector<std::string> lines;
   volatile char room = 0;
@@ -102,6 +108,109 @@ TEST(LineReader, AgreesWithThePlainRuleOnLinesOfEveryLengthAcrossManyBlocks) {
     const std::string last = bytes + std::string(blockSize, 'q');
     EXPECT_EQ(Lines(last, blockSize), PlainLines(last)) << blockSize;
     EXPECT_EQ(Lines(last + "qq", blockSize), PlainLines(last + "qq")) << blockSize;
+  }
+}
+
+// What the line loop takes from a reader with a block of `blockSize` bytes that offers runs of
+// at most `most` bytes: each run as "R<lines>:" and its bytes, each line between them as "L:"
+// and its bytes; the room behind each is read too.
+std::vector<std::string> RunsAndLines(const std::string& bytes, std::size_t blockSize,
+                                      std::size_t most) {
+  std::FILE* file = FileOf(bytes);
+  LineReader reader(file, blockSize);
+  std::vector<std::string> pieces;
+  volatile char room = 0;
+  for (;;) {
+    std::string_view piece;
+    std::size_t lines = 0;
+    if (reader.NextRun(piece, lines, most)) {
+      pieces.push_back("R" + std::to_string(lines) + ":" + std::string(piece));
+    } else if (reader.Next(piece)) {
+      pieces.push_back("L:" + std::string(piece));
+    } else {
+      break;
+    }
+    for (std::size_t i = 0; i < kCopyBlock; ++i) room = piece.data()[piece.size() + i];
+  }
+  static_cast<void>(room);
+  EXPECT_FALSE(reader.Failed());
+  std::fclose(file);
+  return pieces;
+}
+
+// Runs hold plain lines and bare newlines; a line with white space before its newline, one
+// that may be a directive (after white space too), a CRLF line and the last line without a
+// newline come one by one; a "<" or "$" later in a line does not end a run.
+TEST(LineReader, GivesRunsOfPlainLinesAndTheOtherLinesOneByOne) {
+  using List = std::vector<std::string>;
+  const struct {
+    std::string bytes;
+    List pieces;
+  } cases[] = {
+      {"a\nb\n\nc\n", {"R4:a\nb\n\nc\n"}},
+      {"\n\nx\n", {"R3:\n\nx\n"}},
+      {"a\nb \nc\n", {"R1:a\n", "L:b \n", "R1:c\n"}},
+      {"a\n \n\t\nc\n", {"R1:a\n", "L: \n", "L:\t\n", "R1:c\n"}},
+      {"a\n<x\n  $y\nc<d$e\n\t\t<f\n",
+       {"R1:a\n", "L:<x\n", "L:  $y\n", "R1:c<d$e\n", "L:\t\t<f\n"}},
+      {"a\r\nb\r\n", {"L:a\r\n", "L:b\r\n"}},
+      {"  indented\n\tx\nend", {"R2:  indented\n\tx\n", "L:end"}},
+      {"$", {"L:$"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunsAndLines(c.bytes, LineReader::kBlockSize, 1000), c.pieces) << c.bytes;
+  }
+}
+
+// Random lines of every kind, in small blocks and large, with runs of every length: what the
+// loop takes is the file, in its lines, each run whole plain lines or bare newlines with their
+// count, and a line given alone after a run is one that a run may not hold, where the block
+// holds the whole file and the runs have no bound.
+TEST(LineReader, GivesRunsThatAgreeWithThePlainRuleAcrossItsBlocks) {
+  const auto runMayHold = [](std::string_view line) {
+    if (line == "\n") return true;
+    if (line.size() < 2 || line.back() != '\n') return false;
+    const char before = line[line.size() - 2];
+    if (before == ' ' || before == '\t' || before == '\r') return false;
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    return line[first] != '<' && line[first] != '$';
+  };
+  std::mt19937 random(28);
+  std::string bytes;
+  const char* const pieces[] = {"x", "<", "$", " ", "\t", "\r", "ab<c", "\n", "long"};
+  while (bytes.size() < 200000) {
+    const std::size_t pick = random() % 40;
+    bytes += pick < 9 ? pieces[pick] : pick == 9 ? std::string(300, 'w') : "text";
+  }
+  for (const auto& [blockSize, most] :
+       {std::pair{std::size_t{64}, std::size_t{1000}}, std::pair{std::size_t{100}, std::size_t{37}},
+        std::pair{std::size_t{1} << 20, std::size_t{1} << 20}}) {
+    std::string joined;
+    std::vector<std::string> lines;
+    bool afterRun = false;
+    for (const std::string& piece : RunsAndLines(bytes, blockSize, most)) {
+      const std::size_t colon = piece.find(':');
+      const std::string text = piece.substr(colon + 1);
+      joined += text;
+      if (piece[0] == 'L') {
+        lines.push_back(text);
+        // With the whole file in the block and no bound, a run ends only before such a line.
+        if (blockSize > bytes.size() && afterRun) {
+          EXPECT_FALSE(runMayHold(text)) << text;
+        }
+        afterRun = false;
+        continue;
+      }
+      const std::vector<std::string> runLines = PlainLines(text);
+      EXPECT_EQ(piece.substr(1, colon - 1), std::to_string(runLines.size()));
+      EXPECT_LE(text.size(), most);
+      for (const std::string& line : runLines) EXPECT_TRUE(runMayHold(line)) << line;
+      lines.insert(lines.end(), runLines.begin(), runLines.end());
+      afterRun = true;
+    }
+    EXPECT_EQ(joined, bytes) << blockSize;
+    EXPECT_EQ(lines, PlainLines(bytes)) << blockSize;
   }
 }
 

@@ -146,6 +146,44 @@ TEST(LineLoop, UntouchedLinesAndInLineDefinitionsTakeTurns) {
   EXPECT_EQ(o.err, Totals("1", "5", "7"));
 }
 
+// Plain lines taken in runs, over many of the reader's blocks, between lines that end runs:
+// bare newlines (which runs hold), trailing white space, CRLF, a line after white space that
+// begins with "<" but is no directive, and in-line definitions that come and go, each of which
+// the next line sees; a match at a line's first byte and a "<" or "$" later in a line.
+TEST(LineLoop, RunsOfPlainLinesKeepWhatTheLoopDoesToEachLine) {
+  Texweave tw;
+  std::string input;
+  std::string file;
+  std::string messages;
+  std::size_t lineNumber = 0;
+  bool defined = false;
+  const auto add = [&](const std::string& in, const std::string& out) {
+    input += in;
+    file += out;
+    ++lineNumber;
+  };
+  for (int i = 0; i < 6000; ++i) {
+    if (i % 1000 == 500) {
+      defined = !defined;
+      add(defined ? "$DefineTextChange /line/ /LINE/\n" : "$DefineTextChange /line/ //\n", "");
+      messages += "in(" + std::to_string(lineNumber) + "): " +
+                  (defined ? "Will translate \"line\" to \"LINE\"\n"
+                           : "Will remove any existing definition for \"line\"\n");
+    }
+    add("xa az line\n", defined ? "xb c LINE\n" : "xb c line\n");
+    add("\n", "\n");
+    add("end a \t\n", "end b\n");
+    add("  <not a directive a\n", "  <not b directive b\n");
+    add("crlf a\r\n", "crlf b\n");
+    add("a<b$c\n", "b<b$c\n");
+  }
+  const Outcome o = tw.Run(kAtoB + "$DefineTextChange \"bz\" \"c\"\n", input);
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.file, file);
+  EXPECT_EQ(o.out, messages + "CHANGES\n~~~~~~~\n\t42000 x \"a\"\n\t6000 x \"bz\"\n\n");
+  EXPECT_EQ(o.err, Totals("48,000", "36,000", "36,006"));
+}
+
 TEST(LineLoop, AnEmptyInputWritesAnEmptyFile) {
   Texweave tw;
   const Outcome o = tw.Run(kAtoB, "");

@@ -165,6 +165,10 @@ class Output {
     return bytes_.data() + reserved_;
   }
   void Commit(std::size_t size) { bytes_.resize(reserved_ + size); }
+  bool Write(std::string_view bytes) {
+    bytes_.append(bytes);
+    return true;
+  }
   const std::string& Bytes() const { return bytes_; }
 
  private:
@@ -366,6 +370,68 @@ TEST(RuleSet, TakesALineRuleByRuleWhereItsChecksWouldCostMore) {
     EXPECT_EQ(changed, plain) << rules;
     EXPECT_EQ(got.text, expected) << rules;
   }
+}
+
+// Runs of lines through the door for runs, against the plain loop on each line in turn: lines
+// no rule touches, lines written in one pass, lines whose To texts form later From texts or
+// whose occurrences overlap (left out of the one pass), bare newlines, matches at the first
+// and last bytes of the run, and a To text longer than the output's room, written through Write.
+TEST(RuleSet, TakesARunOfLinesAsThePlainLoopTakesEachLine) {
+  RandomTexts random(917);
+  for (int round = 0; round < 6000 && !HasFailure(); ++round) {
+    std::vector<Pair> pairs = RandomPairs(random, random.Uniform(1, 8), round % 2 == 1);
+    for (Pair& p : pairs) {
+      if (p.from.empty()) p.from = "a";  // no blank-line rule
+    }
+    if (round % 7 == 0) pairs.push_back({"ab", std::string(300, 'Z')});
+    if (round % 5 == 0) pairs.push_back({"Q", "a"});  // forms a later From text
+    std::string run;
+    std::string expected;
+    std::vector<std::int64_t> expectedCounts(pairs.size(), 0);
+    for (std::size_t lines = random.Uniform(1, 12); lines > 0; --lines) {
+      std::string line = random.Chance(6) ? "\n" : random.Text(20) + "Q" + random.Text(8) + "\n";
+      if (random.Chance(3)) line = pairs[random.Uniform(0, pairs.size() - 1)].from + line;
+      run += line;
+      expected += Reference(pairs, line, expectedCounts);
+    }
+    std::string roomy = run + std::string(kCopyBlock, '\0');
+    const std::string_view view(roomy.data(), run.size());
+    for (const std::size_t room : {std::size_t{1} << 20, std::size_t{0}}) {
+      std::vector<std::int64_t> counts(pairs.size(), 0);
+      RuleSet set;
+      Fill(set, pairs, counts, round % 3 != 0);
+      ASSERT_TRUE(set.TakesRuns());
+      Output output(room);
+      std::string changed;
+      EXPECT_TRUE(set.TakeRun(view, output, changed));
+      EXPECT_EQ(output.Bytes(), expected) << run << room;
+      EXPECT_EQ(counts, expectedCounts) << run << room;
+    }
+  }
+}
+
+// Runs are taken only where every occurrence lies within one line and a bare newline meets
+// no rule: no From text with a newline, no blank-line rule; nor past the rules whose forms
+// are known in advance.
+TEST(RuleSet, TakesRunsOnlyWhereEachLineStandsAlone) {
+  const std::vector<std::vector<Pair>> none = {{{"a", "b"}, {"x\ny", "z"}},
+                                               {{"a", "b"}, {"", "filled"}}};
+  for (const auto& pairs : none) {
+    std::vector<std::int64_t> counts(pairs.size(), 0);
+    RuleSet set;
+    Fill(set, pairs, counts, true);
+    EXPECT_FALSE(set.TakesRuns()) << pairs.back().from;
+    set.Remove(1);
+    EXPECT_TRUE(set.TakesRuns()) << pairs.back().from;
+  }
+  std::vector<Pair> many;
+  for (std::size_t i = 0; i <= thresholds::kMostRulesWithKnownForms; ++i) {
+    many.push_back({"t" + std::to_string(i), "u"});
+  }
+  std::vector<std::int64_t> counts(many.size(), 0);
+  RuleSet set;
+  Fill(set, many, counts, true);
+  EXPECT_FALSE(set.TakesRuns());
 }
 
 // Rules appended at the end, removed anywhere and given new To texts between the lines, as
