@@ -102,6 +102,15 @@ class StartTables {
   const Hashed& LookTable() const {
     return kMid && kLong ? fourStarts_ : kMid ? midStarts_ : longStarts_;
   }
+  // The look's test of a position `at` of `p`: 1 where a text may begin there, else 0; the
+  // one hashed table it reads, and its shift, held apart for the loop.
+  template <bool kShort, bool kMid, bool kLong>
+  auto HitAt(const unsigned char* p) const {
+    const Hashed& hashed = LookTable<kMid, kLong>();
+    return [this, p, words = hashed.bits.data(), shift = hashed.shift](std::size_t at) {
+      return Hit<kShort, kMid, kLong>(shortStarts_, words, shift, p + at);
+    };
+  }
   // 1 where a text may begin at `at` by the short texts' table or the hashed `words` of the
   // look, else 0.
   template <bool kShort, bool kMid, bool kLong>
@@ -166,13 +175,7 @@ inline bool StartTables::MayStart(const unsigned char* p, std::size_t i, std::si
 template <bool kShort, bool kMid, bool kLong>
 inline std::uint64_t StartTables::PassingWithRoom(const unsigned char* p, std::size_t base,
                                                   std::size_t n) const {
-  // The one hashed table read, and its shift, held apart for the loop.
-  const Hashed& hashed = LookTable<kMid, kLong>();
-  const std::uint64_t* const words = hashed.bits.data();
-  const int shift = hashed.shift;
-  const auto hit = [&](std::size_t at) {
-    return Hit<kShort, kMid, kLong>(shortStarts_, words, shift, p + at);
-  };
+  const auto hit = HitAt<kShort, kMid, kLong>(p);
   // Four positions a step, the last step reaching at most three past the end: it reads at
   // most eleven bytes behind the text. No step waits for a position to pass, as NextStart's
   // return does.
@@ -188,13 +191,7 @@ inline std::uint64_t StartTables::PassingWithRoom(const unsigned char* p, std::s
 template <bool kShort, bool kMid, bool kLong>
 inline std::size_t StartTables::NextStart(const unsigned char* p, std::size_t i,
                                           std::size_t n) const {
-  // The one hashed table read, and its shift, held apart for the loop.
-  const Hashed& hashed = LookTable<kMid, kLong>();
-  const std::uint64_t* const words = hashed.bits.data();
-  const int shift = hashed.shift;
-  const auto hit = [&](std::size_t at) {
-    return Hit<kShort, kMid, kLong>(shortStarts_, words, shift, p + at);
-  };
+  const auto hit = HitAt<kShort, kMid, kLong>(p);
   // The bytes a hit reads: eight for the table of the long texts alone, else four.
   constexpr std::size_t kReads = kLong && !kMid ? thresholds::kLongPrefix : thresholds::kMidPrefix;
   for (; i + 3 + kReads <= n; i += 4) {
