@@ -124,7 +124,8 @@ TEST(DigestorStreams, NoWriteEndsInsideALine) {
   const kittest::ProgramRunner digestor(DIGESTOR_PATH, {{TEST_VARIANT_NAME, std::nullopt}});
   std::string lines;
   for (int i = 0; i < 8000; ++i) {
-    lines += "user" + std::to_string(i) + " p" + std::string(i % 7, 'w') + "\n";
+    lines += "user" + std::to_string(i) + " p" + std::string(static_cast<std::size_t>(i % 7), 'w') +
+             "\n";
   }
   const std::string list = "@" + digestor.dir().Write("list", lines);
   const std::string tooLong =

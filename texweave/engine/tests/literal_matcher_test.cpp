@@ -334,7 +334,7 @@ TEST_P(LiteralMatcherTest, ManyTextsWithRareLastBytesAgreeWithBruteForce) {
   const auto expected = [&](const std::string& line) { return FoundTextByText(live, line); };
   const auto agree = [&](const char* when) {
     for (int scan = 0; scan < 40 && !HasFailure(); ++scan) {
-      std::string line = RandomText(random, lineBytes, 0, 1 + 3 * scan);
+      std::string line = RandomText(random, lineBytes, 0, static_cast<std::size_t>(1 + 3 * scan));
       if (scan % 3 == 0) line += live[static_cast<std::size_t>(scan) % live.size()].first;
       EXPECT_EQ(Sorted(ScanAll(matcher, line)), expected(line)) << when;
     }
