@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/first_look.hpp"
 #include "engine/white_space.hpp"
 
 namespace texweave {
@@ -161,12 +162,14 @@ __attribute__((target("avx2"))) std::size_t PlainRunBy32(const char* p, std::siz
 
 using PlainRunForm = std::size_t (*)(const char*, std::size_t, std::size_t&);
 
-// The widest form that the processor has, chosen once.
-PlainRunForm ChosenPlainRun() {
+// The run finder of the processor form in use, which the engine's first look chooses
+// (ChosenLook; tests and fuzzers choose another with ChooseLook): by thirty-two bytes with the
+// AVX2 form, else by sixteen with SSE2, which every x86-64 processor has, else byte by byte.
+PlainRunForm PlainRunOf(LookForm form) {
 #if defined(TEXWEAVE_X86_RUNS)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2") != 0) return PlainRunBy32;
+  if (form == LookForm::kBy32) return PlainRunBy32;
 #endif
+  static_cast<void>(form);
 #if defined(__SSE2__)
   return PlainRunBy16;
 #else
@@ -177,8 +180,7 @@ PlainRunForm ChosenPlainRun() {
 // The bytes of the longest run of whole lines at `p`, within `n`, that LineReader::NextRun
 // takes, with its lines in `lines`. REQUIRES: kCopyBlock - 1 bytes readable after p[n - 1].
 std::size_t PlainRun(const char* p, std::size_t n, std::size_t& lines) {
-  static const PlainRunForm form = ChosenPlainRun();
-  return form(p, n, lines);
+  return PlainRunOf(ChosenLook().form)(p, n, lines);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/first_look.hpp"
+
 namespace texweave {
 namespace {
 
@@ -138,6 +140,19 @@ std::vector<std::string> RunsAndLines(const std::string& bytes, std::size_t bloc
   return pieces;
 }
 
+// Runs `check` with each processor form of the first look in use, which the reader's run
+// finder follows, then chooses the widest again.
+template <class Check>
+void ForEachForm(Check check) {
+  const std::vector<LookForm> forms = LookForms();
+  for (const LookForm form : forms) {
+    SCOPED_TRACE(LookName(form));
+    ChooseLook(form);
+    check();
+  }
+  ChooseLook(forms.front());
+}
+
 // Runs hold plain lines and bare newlines; a line with white space before its newline, one
 // that may be a directive (after white space too), a CRLF line and the last line without a
 // newline come one by one; a "<" or "$" later in a line does not end a run.
@@ -158,9 +173,11 @@ TEST(LineReader, GivesRunsOfPlainLinesAndTheOtherLinesOneByOne) {
       {"$", {"L:$"}},
       {"", {}},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(RunsAndLines(c.bytes, LineReader::kBlockSize, 1000), c.pieces) << c.bytes;
-  }
+  ForEachForm([&] {
+    for (const auto& c : cases) {
+      EXPECT_EQ(RunsAndLines(c.bytes, LineReader::kBlockSize, 1000), c.pieces) << c.bytes;
+    }
+  });
 }
 
 // Random lines of every kind, in small blocks and large, with runs of every length: what the
@@ -183,35 +200,37 @@ TEST(LineReader, GivesRunsThatAgreeWithThePlainRuleAcrossItsBlocks) {
     const std::size_t pick = random() % 40;
     bytes += pick < 9 ? pieces[pick] : pick == 9 ? std::string(300, 'w') : "text";
   }
-  for (const auto& [blockSize, most] :
-       {std::pair{std::size_t{64}, std::size_t{1000}}, std::pair{std::size_t{100}, std::size_t{37}},
-        std::pair{std::size_t{1} << 20, std::size_t{1} << 20}}) {
-    std::string joined;
-    std::vector<std::string> lines;
-    bool afterRun = false;
-    for (const std::string& piece : RunsAndLines(bytes, blockSize, most)) {
-      const std::size_t colon = piece.find(':');
-      const std::string text = piece.substr(colon + 1);
-      joined += text;
-      if (piece[0] == 'L') {
-        lines.push_back(text);
-        // With the whole file in the block and no bound, a run ends only before such a line.
-        if (blockSize > bytes.size() && afterRun) {
-          EXPECT_FALSE(runMayHold(text)) << text;
+  ForEachForm([&] {
+    for (const auto& [blockSize, most] : {std::pair{std::size_t{64}, std::size_t{1000}},
+                                          std::pair{std::size_t{100}, std::size_t{37}},
+                                          std::pair{std::size_t{1} << 20, std::size_t{1} << 20}}) {
+      std::string joined;
+      std::vector<std::string> lines;
+      bool afterRun = false;
+      for (const std::string& piece : RunsAndLines(bytes, blockSize, most)) {
+        const std::size_t colon = piece.find(':');
+        const std::string text = piece.substr(colon + 1);
+        joined += text;
+        if (piece[0] == 'L') {
+          lines.push_back(text);
+          // With the whole file in the block and no bound, a run ends only before such a line.
+          if (blockSize > bytes.size() && afterRun) {
+            EXPECT_FALSE(runMayHold(text)) << text;
+          }
+          afterRun = false;
+          continue;
         }
-        afterRun = false;
-        continue;
+        const std::vector<std::string> runLines = PlainLines(text);
+        EXPECT_EQ(piece.substr(1, colon - 1), std::to_string(runLines.size()));
+        EXPECT_LE(text.size(), most);
+        for (const std::string& line : runLines) EXPECT_TRUE(runMayHold(line)) << line;
+        lines.insert(lines.end(), runLines.begin(), runLines.end());
+        afterRun = true;
       }
-      const std::vector<std::string> runLines = PlainLines(text);
-      EXPECT_EQ(piece.substr(1, colon - 1), std::to_string(runLines.size()));
-      EXPECT_LE(text.size(), most);
-      for (const std::string& line : runLines) EXPECT_TRUE(runMayHold(line)) << line;
-      lines.insert(lines.end(), runLines.begin(), runLines.end());
-      afterRun = true;
+      EXPECT_EQ(joined, bytes) << blockSize;
+      EXPECT_EQ(lines, PlainLines(bytes)) << blockSize;
     }
-    EXPECT_EQ(joined, bytes) << blockSize;
-    EXPECT_EQ(lines, PlainLines(bytes)) << blockSize;
-  }
+  });
 }
 
 TEST(LineReader, GivesLinesIntoAStringToo) {
