@@ -107,12 +107,12 @@ class RuleSet {
   LineFate TakeLine(std::string_view line, Output& output, std::string& changed, bool mayLeaveOut);
 
   // Whether TakeRun may take runs of lines: no From text holds a newline, so no occurrence
-  // spans two lines; no blank-line rule, which a bare newline would meet; and the forms of
-  // the rules' To texts are known, so that a line's one pass is planned within the run.
-  bool TakesRuns() const { return formsKept_ && blankRules_.empty() && newlineTexts_ == 0; }
+  // spans two lines; and no blank-line rule, which a bare newline would meet.
+  bool TakesRuns() const { return blankRules_.empty() && newlineTexts_ == 0; }
   // The engine's door for a run of whole lines: does what Apply does to each of them in turn,
   // and writes the results to `output`, from one scan of the run; a line whose one pass cannot
-  // be planned is taken as ApplyFound takes it, in `changed`. False when a write failed.
+  // be planned is taken as ApplyFound takes it, in `changed`: past the rules whose forms are
+  // known, every line that holds an occurrence. False when a write failed.
   // REQUIRES: TakesRuns(); every line of `run` ends with its newline; kCopyBlock bytes
   // readable after `run`.
   template <LineOutput Output>
@@ -152,8 +152,9 @@ class RuleSet {
   // are to be passed over.
   void PlanRun(std::string_view run);
   // The line `bad` of `run`, in `changed`, with every rule applied as ApplyFound applies them,
-  // from the occurrences in found_.
-  void ApplyLineOfRun(std::string_view run, LineSpan bad, std::string& changed);
+  // from the occurrences in found_; `next`, the first of them not yet passed, is left past
+  // the line's: the lines go in order.
+  void ApplyLineOfRun(std::string_view run, LineSpan bad, std::size_t& next, std::string& changed);
   // Writes line[done, stop) to `to` with chosen_[first, last) made, in whole copy blocks, and
   // returns the end of what it wrote. REQUIRES: as WriteRewritten.
   char* WriteChanges(std::string_view line, std::size_t done, std::size_t stop, std::size_t first,
@@ -319,6 +320,7 @@ bool RuleSet::TakeRun(std::string_view run, Output& output, std::string& changed
   // Stretches of lines in one pass, each up to the next line that the pass leaves out.
   std::size_t done = 0;
   std::size_t first = 0;
+  std::size_t next = 0;  // the first occurrence of found_ that no line taken apart has passed
   for (std::size_t b = 0;; ++b) {
     const std::size_t stop = b < badLines_.size() ? badLines_[b].begin : run.size();
     std::size_t last = first;
@@ -339,7 +341,7 @@ bool RuleSet::TakeRun(std::string_view run, Output& output, std::string& changed
     const LineSpan bad = badLines_[b];
     for (first = last; first < chosen_.size() && chosen_[first].start < bad.end; ++first) {
     }
-    ApplyLineOfRun(run, bad, changed);
+    ApplyLineOfRun(run, bad, next, changed);
     if (!output.Write(changed)) return false;
     done = bad.end;
   }

@@ -29,6 +29,16 @@ RuleSet::LineSpan RuleSet::LineAround(std::string_view run, std::size_t at) {
 void RuleSet::PlanRun(std::string_view run) {
   chosen_.clear();
   badLines_.clear();
+  // Where the forms are not kept, any change may form a later From text: every line that
+  // holds an occurrence leaves the pass.
+  if (!formsKept_) {
+    for (std::size_t i = 0; i < found_.size();) {
+      const LineSpan bad = LineAround(run, found_[i].start);
+      badLines_.push_back(bad);
+      while (i < found_.size() && found_[i].start < bad.end) ++i;
+    }
+    return;
+  }
   // The occurrences that overlap none of the others are all replaced; a line where two overlap
   // is left out of the pass.
   for (std::size_t i = 0; i < found_.size();) {
@@ -58,12 +68,12 @@ void RuleSet::PlanRun(std::string_view run) {
   }
 }
 
-void RuleSet::ApplyLineOfRun(std::string_view run, LineSpan bad, std::string& changed) {
+void RuleSet::ApplyLineOfRun(std::string_view run, LineSpan bad, std::size_t& next,
+                             std::string& changed) {
   NewQueue();
-  const auto byStart = [](const Found& found, std::size_t at) { return found.start < at; };
-  for (auto it = std::lower_bound(found_.begin(), found_.end(), bad.begin, byStart);
-       it != found_.end() && it->start < bad.end; ++it) {
-    Take(it->rule, it->start - bad.begin);
+  while (next < found_.size() && found_[next].start < bad.begin) ++next;
+  for (; next < found_.size() && found_[next].start < bad.end; ++next) {
+    Take(found_[next].rule, found_[next].start - bad.begin);
   }
   changed.assign(run.substr(bad.begin, bad.end - bad.begin));
   ApplyQueued(changed, nullptr);

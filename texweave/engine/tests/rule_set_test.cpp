@@ -385,6 +385,13 @@ TEST(RuleSet, TakesARunOfLinesAsThePlainLoopTakesEachLine) {
     }
     if (round % 7 == 0) pairs.push_back({"ab", std::string(300, 'Z')});
     if (round % 5 == 0) pairs.push_back({"Q", "a"});  // forms a later From text
+    // Past the rules whose forms are known, where each line that a change touches is taken
+    // as ApplyFound takes it; "Q" still forms a later From text.
+    if (round % 4 == 3) {
+      while (pairs.size() <= thresholds::kMostRulesWithKnownForms) {
+        pairs.push_back({random.Text(3, true) + "c", random.Text(4)});
+      }
+    }
     std::string run;
     std::string expected;
     std::vector<std::int64_t> expectedCounts(pairs.size(), 0);
@@ -411,8 +418,7 @@ TEST(RuleSet, TakesARunOfLinesAsThePlainLoopTakesEachLine) {
 }
 
 // Runs are taken only where every occurrence lies within one line and a bare newline meets
-// no rule: no From text with a newline, no blank-line rule; nor past the rules whose forms
-// are known in advance.
+// no rule: no From text with a newline, no blank-line rule.
 TEST(RuleSet, TakesRunsOnlyWhereEachLineStandsAlone) {
   const std::vector<std::vector<Pair>> none = {{{"a", "b"}, {"x\ny", "z"}},
                                                {{"a", "b"}, {"", "filled"}}};
@@ -424,14 +430,6 @@ TEST(RuleSet, TakesRunsOnlyWhereEachLineStandsAlone) {
     set.Remove(1);
     EXPECT_TRUE(set.TakesRuns()) << pairs.back().from;
   }
-  std::vector<Pair> many;
-  for (std::size_t i = 0; i <= thresholds::kMostRulesWithKnownForms; ++i) {
-    many.push_back({"t" + std::to_string(i), "u"});
-  }
-  std::vector<std::int64_t> counts(many.size(), 0);
-  RuleSet set;
-  Fill(set, many, counts, true);
-  EXPECT_FALSE(set.TakesRuns());
 }
 
 // Rules appended at the end, removed anywhere and given new To texts between the lines, as
