@@ -35,16 +35,26 @@ bool WhiteBeforeNewline(const char* p, std::size_t at) {
 
 // What the scan of a block of kWidth bytes at p[at] found: the newlines, the bytes up to a
 // space (among them all white space) and the "<" and "$", a bit for each byte, of which
-// `valid` count. Of a newline after a byte up to a space, and of a "<" or "$", the line is
-// looked at. Returns where the run ends in it so far (`end`, after its last newline), the
-// newlines it takes in `count`, and whether the run ends with this block.
+// `valid` count. The line is looked at only where it may leave the run: at a newline after
+// a byte up to a space other than a newline, and at a "<" or "$" at the start of a line or
+// after a byte up to a space. Returns where the run ends in it so far (`end`, after its last
+// newline), the newlines it takes in `count`, and whether the run ends with this block.
+// `before` carries what the last byte of the block before was.
+template <class Mask>
+struct ByteBefore {
+  Mask low = 1;     // up to a space, or the start of the run, which is a line's start
+  Mask inLine = 0;  // up to a space and not a newline
+};
+
 template <std::size_t kWidth, class Mask>
 bool TakeBlock(const char* p, std::size_t at, Mask newlines, Mask low, Mask marks, Mask valid,
-               Mask& lowBefore, std::size_t& end, std::size_t& count) {
+               ByteBefore<Mask>& before, std::size_t& end, std::size_t& count) {
   newlines &= valid;
-  marks &= valid;
-  Mask suspects = newlines & ((low << 1) | lowBefore);
-  lowBefore = (low >> (kWidth - 1)) & 1;
+  const Mask inLine = low & ~newlines;
+  Mask suspects = newlines & ((inLine << 1) | before.inLine);
+  marks &= valid & ((low << 1) | before.low);
+  before.low = (low >> (kWidth - 1)) & 1;
+  before.inLine = (inLine >> (kWidth - 1)) & 1;
   std::size_t stop = kWidth;  // the first byte of the block in a line that the run leaves out
   for (; suspects != 0; suspects &= suspects - 1) {
     const auto i = static_cast<std::size_t>(__builtin_ctzll(suspects));
@@ -100,7 +110,7 @@ std::size_t PlainRunBy16(const char* p, std::size_t n, std::size_t& lines) {
   // The newlines of the whole blocks taken, summed by eights of bytes: the processor need not
   // count the bits of a mask in one instruction.
   __m128i sums = _mm_setzero_si128();
-  std::uint64_t lowBefore = 0;
+  ByteBefore<std::uint64_t> before;
   std::size_t end = 0;
   std::size_t count = 0;
   for (std::size_t at = 0; at < n; at += 16) {
@@ -111,7 +121,7 @@ std::size_t PlainRunBy16(const char* p, std::size_t n, std::size_t& lines) {
     if (TakeBlock<16>(
             p, at, mask(isNewline), mask(_mm_cmpeq_epi8(_mm_min_epu8(bytes, space), bytes)),
             mask(_mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, dollar))), valid,
-            lowBefore, end, count)) {
+            before, end, count)) {
       break;
     }
     sums = _mm_add_epi64(
@@ -133,7 +143,7 @@ __attribute__((target("avx2"))) std::size_t PlainRunBy32(const char* p, std::siz
   const __m256i less = _mm256_set1_epi8('<');
   const __m256i dollar = _mm256_set1_epi8('$');
   __m256i sums = _mm256_setzero_si256();
-  std::uint64_t lowBefore = 0;
+  ByteBefore<std::uint64_t> before;
   std::size_t end = 0;
   std::size_t count = 0;
   for (std::size_t at = 0; at < n; at += 32) {
@@ -146,7 +156,7 @@ __attribute__((target("avx2"))) std::size_t PlainRunBy32(const char* p, std::siz
     if (TakeBlock<32>(
             p, at, mask(isNewline), mask(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, space), bytes)),
             mask(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, less), _mm256_cmpeq_epi8(bytes, dollar))),
-            valid, lowBefore, end, count)) {
+            valid, before, end, count)) {
       break;
     }
     sums = _mm256_add_epi64(sums, _mm256_sad_epu8(_mm256_and_si256(isNewline, _mm256_set1_epi8(1)),
