@@ -33,19 +33,20 @@ bool WhiteBeforeNewline(const char* p, std::size_t at) {
   return at > 0 && IsWhiteInLine(p[at - 1]);
 }
 
-// What the scan of a block of kWidth bytes at p[at] found: the newlines, the bytes up to a
-// space (among them all white space) and the "<" and "$", a bit for each byte, of which
-// `valid` count. The line is looked at only where it may leave the run: at a newline after
-// a byte up to a space other than a newline, and at a "<" or "$" at the start of a line or
-// after a byte up to a space. Returns where the run ends in it so far (`end`, after its last
-// newline), the newlines it takes in `count`, and whether the run ends with this block.
-// `before` carries what the last byte of the block before was.
+// What the byte before a block of the run finder was.
 template <class Mask>
 struct ByteBefore {
   Mask low = 1;     // up to a space, or the start of the run, which is a line's start
   Mask inLine = 0;  // up to a space and not a newline
 };
 
+// What the scan of a block of kWidth bytes at p[at] found: the newlines, the bytes up to a
+// space (among them all white space) and the "<" and "$", a bit for each byte, of which
+// `valid` count. The line is looked at only where it may leave the run: at a newline after
+// a byte up to a space other than a newline, and at a "<" or "$" at the start of a line or
+// after a byte up to a space. Returns where the run ends in it so far (`end`, after its last
+// newline), the newlines it takes in `count`, and whether the run ends with this block;
+// `before` goes from block to block.
 template <std::size_t kWidth, class Mask>
 bool TakeBlock(const char* p, std::size_t at, Mask newlines, Mask low, Mask marks, Mask valid,
                ByteBefore<Mask>& before, std::size_t& end, std::size_t& count) {

@@ -147,6 +147,9 @@ class RuleSet {
   };
   // The line of `run` that holds the byte at `at`.
   static LineSpan LineAround(std::string_view run, std::size_t at);
+  // Leaves the line of `run` that holds found_[i] out of the pass (badLines_), and returns
+  // the place in found_ of the first occurrence after that line.
+  std::size_t LeaveOutLineOf(std::string_view run, std::size_t i);
   // Plans the one pass of every line of `run` from found_, into chosen_, and lists in
   // badLines_, by start, the lines whose pass cannot be planned; their changes in chosen_
   // are to be passed over.

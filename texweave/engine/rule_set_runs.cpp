@@ -26,17 +26,20 @@ RuleSet::LineSpan RuleSet::LineAround(std::string_view run, std::size_t at) {
   return {begin, end};
 }
 
+std::size_t RuleSet::LeaveOutLineOf(std::string_view run, std::size_t i) {
+  const LineSpan bad = LineAround(run, found_[i].start);
+  badLines_.push_back(bad);
+  while (i < found_.size() && found_[i].start < bad.end) ++i;
+  return i;
+}
+
 void RuleSet::PlanRun(std::string_view run) {
   chosen_.clear();
   badLines_.clear();
   // Where the forms are not kept, any change may form a later From text: every line that
   // holds an occurrence leaves the pass.
   if (!formsKept_) {
-    for (std::size_t i = 0; i < found_.size();) {
-      const LineSpan bad = LineAround(run, found_[i].start);
-      badLines_.push_back(bad);
-      while (i < found_.size() && found_[i].start < bad.end) ++i;
-    }
+    for (std::size_t i = 0; i < found_.size();) i = LeaveOutLineOf(run, i);
     return;
   }
   // The occurrences that overlap none of the others are all replaced; a line where two overlap
@@ -44,10 +47,9 @@ void RuleSet::PlanRun(std::string_view run) {
   for (std::size_t i = 0; i < found_.size();) {
     const Found& found = found_[i];
     if (!chosen_.empty() && chosen_.back().end > found.start) {
-      const LineSpan bad = LineAround(run, found.start);
-      while (!chosen_.empty() && chosen_.back().start >= bad.begin) chosen_.pop_back();
-      badLines_.push_back(bad);
-      while (i < found_.size() && found_[i].start < bad.end) ++i;
+      i = LeaveOutLineOf(run, i);
+      const std::size_t begin = badLines_.back().begin;
+      while (!chosen_.empty() && chosen_.back().start >= begin) chosen_.pop_back();
       continue;
     }
     chosen_.push_back({found.start, found.start + slots_[found.rule].rule.from.size(), found.rule});
