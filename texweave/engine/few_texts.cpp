@@ -7,53 +7,94 @@
 
 namespace texweave {
 
-std::size_t FewTexts::LeastGrowingGroup(std::string_view text) const {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  // Bit h of halves[k][g]: table k lets the half h through group g.
-  std::array<std::array<std::uint32_t, kGroups>, 4> halves{};
-  for (std::size_t k = 0; k < 4; ++k) {
-    for (std::size_t half = 0; half < 16; ++half) {
-      for (unsigned bits = groups_.bits[k][half]; bits != 0; bits &= bits - 1) {
-        halves[k][static_cast<std::size_t>(std::countr_zero(bits))] |= 1U << half;
+namespace {
+
+using Halves = std::array<std::uint16_t, 6>;
+
+// The three-byte strings that a group with these halves lets through.
+std::uint64_t Strings(const Halves& halves) {
+  std::uint64_t strings = 1;
+  for (const std::uint16_t bits : halves) {
+    strings *= static_cast<std::uint64_t>(std::popcount(bits));
+  }
+  return strings;
+}
+
+Halves Join(Halves a, const Halves& b) {
+  for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<std::uint16_t>(a[k] | b[k]);
+  return a;
+}
+
+}  // namespace
+
+void FewTexts::Group() {
+  // The halves of each first byte's texts; a text marks every half where it has no byte.
+  std::vector<unsigned char> firsts;
+  std::vector<Halves> own;
+  for (const Text& text : texts_) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.text);
+    if (firsts.empty() || firsts.back() != p[0]) {
+      firsts.push_back(p[0]);
+      own.emplace_back();
+    }
+    Halves& halves = own.back();
+    for (std::size_t b = 0; b < 3; ++b) {
+      const bool has = b < text.length;
+      halves[2 * b] |= has ? static_cast<std::uint16_t>(1U << (p[b] & 15)) : 0xffffU;
+      halves[2 * b + 1] |= has ? static_cast<std::uint16_t>(1U << (p[b] >> 4)) : 0xffffU;
+    }
+  }
+  std::vector<std::size_t> groupOf(firsts.size());
+  std::array<Halves, kGroups> halves{};
+  // What first byte f costs in `group`: the strings the group comes to let through more.
+  const auto growth = [&](std::size_t f, std::size_t group) {
+    return Strings(Join(halves[group], own[f])) - Strings(halves[group]);
+  };
+  // Each first byte, in the order of the bytes, to the group it grows the least (an empty one
+  // by the first byte's own strings); then moves while one lets fewer strings through.
+  for (std::size_t f = 0; f < firsts.size(); ++f) {
+    std::size_t best = 0;
+    for (std::size_t g = 1; g < kGroups; ++g) {
+      if (growth(f, g) < growth(f, best)) best = g;
+    }
+    groupOf[f] = best;
+    halves[best] = Join(halves[best], own[f]);
+  }
+  for (std::size_t sweep = 0; sweep < thresholds::kGroupingSweeps; ++sweep) {
+    bool moved = false;
+    for (std::size_t f = 0; f < firsts.size(); ++f) {
+      const std::size_t from = groupOf[f];
+      Halves left{};
+      for (std::size_t other = 0; other < firsts.size(); ++other) {
+        if (other != f && groupOf[other] == from) left = Join(left, own[other]);
+      }
+      std::size_t best = from;
+      std::uint64_t least = Strings(halves[from]) - Strings(left);  // what staying costs
+      for (std::size_t g = 0; g < kGroups; ++g) {
+        if (g != from && growth(f, g) < least) {
+          best = g;
+          least = growth(f, g);
+        }
+      }
+      if (best == from) continue;
+      groupOf[f] = best;
+      halves[from] = left;
+      halves[best] = Join(halves[best], own[f]);
+      moved = true;
+    }
+    if (!moved) break;
+  }
+  groups_ = GroupTables{};
+  for (std::size_t g = 0; g < kGroups; ++g) {
+    const auto bit = static_cast<unsigned char>(1U << g);
+    for (std::size_t k = 0; k < 6; ++k) {
+      for (std::size_t half = 0; half < 16; ++half) {
+        if ((halves[g][k] >> half & 1U) != 0) groups_.bits[k][half] |= bit;
       }
     }
   }
-  // The halves of the text's first two bytes; a text of one byte lets any second byte through.
-  const std::uint32_t own[4] = {1U << (p[0] & 15), 1U << (p[0] >> 4),
-                                text.size() == 1 ? 0xffffU : 1U << (p[1] & 15),
-                                text.size() == 1 ? 0xffffU : 1U << (p[1] >> 4)};
-  std::size_t best = 0;
-  std::size_t leastGrowth = ~std::size_t{0};
-  for (std::size_t g = 0; g < kGroups; ++g) {
-    std::size_t before = 1;
-    std::size_t after = 1;
-    for (std::size_t k = 0; k < 4; ++k) {
-      before *= static_cast<std::size_t>(std::popcount(halves[k][g]));
-      after *= static_cast<std::size_t>(std::popcount(halves[k][g] | own[k]));
-    }
-    if (after - before < leastGrowth) {
-      best = g;
-      leastGrowth = after - before;
-    }
-  }
-  return best;
-}
-
-void FewTexts::Mark(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  if (text.size() == 1) groups_.oneByte[p[0]] = true;
-  // A new first byte joins the group that grows the least with it: a text of one byte, which
-  // lets every second byte through its group, thus seldom shares one while another is nearly
-  // empty.
-  unsigned char& group = groupOfFirst_[p[0]];
-  if (group == 0) group = static_cast<unsigned char>(LeastGrowingGroup(text) + 1);
-  const auto bit = static_cast<unsigned char>(1U << (group - 1));
-  groups_.bits[0][p[0] & 15] |= bit;
-  groups_.bits[1][p[0] >> 4] |= bit;
-  for (std::size_t half = 0; half < 16; ++half) {
-    // A text of one byte lets any second byte through.
-    if (text.size() == 1 || (p[1] & 15) == half) groups_.bits[2][half] |= bit;
-    if (text.size() == 1 || (p[1] >> 4) == half) groups_.bits[3][half] |= bit;
+  for (const Text& text : texts_) {
+    if (text.length == 1) groups_.oneByte[static_cast<unsigned char>(text.text[0])] = true;
   }
 }
 
@@ -81,6 +122,7 @@ void FewTexts::List(const std::vector<Trie::Entry>& entries) {
   for (const Text& text : texts_) ++at_[static_cast<unsigned char>(text.text[0]) + 1];
   for (std::size_t b = 1; b < at_.size(); ++b)
     at_[b] = static_cast<std::uint8_t>(at_[b] + at_[b - 1]);
+  Group();
 }
 
 void FewTexts::Unlist() {
@@ -90,7 +132,6 @@ void FewTexts::Unlist() {
 
 void FewTexts::Clear() {
   groups_ = GroupTables{};
-  groupOfFirst_.fill(0);
   Unlist();
 }
 

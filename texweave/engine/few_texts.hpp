@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The path of a matcher while its texts are few. The first look (first_look.hpp) lets through
-// the positions whose first two bytes carry one group's mark in the group tables: each text's
-// first two bytes mark the group of its first byte (one of eight), in a table by the low half
-// and one by the high half of each byte. At a position let through, the texts of its first
-// byte are compared with it directly, each with its first eight bytes at once.
+// the positions whose first three bytes carry one group's mark in the group tables: each
+// text's first three bytes mark the group of its first byte (one of eight), in a table by the
+// low half and one by the high half of each byte; a text shorter than three bytes marks every
+// half where it has no byte. At a position let through, the texts of its first byte are
+// compared with it directly, each with its first eight bytes at once.
+//
+// The groups are given out when the texts are listed, all first bytes at once: a group lets
+// through every three-byte string whose halves its tables mark, so first bytes whose texts
+// differ (a text of one byte, which marks every half after its first byte, and a word) are
+// kept apart where the groups allow.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -23,18 +29,15 @@ namespace texweave {
 
 class FewTexts {
  public:
-  // Gives the first byte of `text` a group, where it has none yet, and marks its first two
-  // bytes in the group tables.
-  void Mark(std::string_view text);
-  // Lists the live ones of `entries` for the walk. REQUIRES: at most
-  // thresholds::kMostFewTexts of them.
+  // Lists the live ones of `entries` for the walk, and gives their first bytes the groups and
+  // the marks in the tables. REQUIRES: at most thresholds::kMostFewTexts of them.
   void List(const std::vector<Trie::Entry>& entries);
   // Forgets the list, as when the texts have become many.
   void Unlist();
   void Clear();
 
-  // Calls found(start, id) for every occurrence of a listed text, by `look`, the `passing`
-  // or `passingWithRoom` of a first look; true when a `found` that returns true ended it.
+  // Calls found(start, id) for every occurrence of a listed text, by `look`, the `passing3`
+  // or `passing3WithRoom` of a first look; true when a `found` that returns true ended it.
   template <class Found>
   void Scan(const unsigned char* p, std::size_t n, FirstLook::Passing look, Found& found) const;
 
@@ -50,15 +53,16 @@ class FewTexts {
     std::uint32_t id = 0;
   };
 
-  // The group (0 to kGroups - 1) whose passing pairs, the pairs of halves its tables let
-  // through, grow the least when the first two bytes of `text` are marked in it.
-  std::size_t LeastGrowingGroup(std::string_view text) const;
+  // The halves that tables 0 to 5 mark, a bit for each half: for one first byte's texts or
+  // for a group's first bytes.
+  using Halves = std::array<std::uint16_t, 6>;
+  // Shares the listed texts' first bytes among the groups, and marks the tables.
+  void Group();
   // Calls `found` for the texts that begin at `i`; true when it ends the scan.
   template <class Found>
   bool Walk(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const;
 
   GroupTables groups_{};
-  std::array<unsigned char, 256> groupOfFirst_{};  // 0: none yet; else the group + 1
   // The listed texts by their first byte, those of byte b at [at_[b], at_[b + 1]), each
   // byte's shortest first, as the trie would report them.
   std::vector<Text> texts_;

@@ -6,15 +6,20 @@
 namespace texweave {
 namespace {
 
+// The groups whose marks the byte `byte` carries in tables k and k + 1.
+unsigned Groups(const GroupTables& tables, std::size_t k, unsigned byte) {
+  return tables.bits[k][byte & 15] & tables.bits[k + 1][byte >> 4];
+}
+
+template <std::size_t kBytes>
 std::uint64_t PortablePassing(const GroupTables& tables, const unsigned char* p, std::size_t base,
                               std::size_t n) {
   const std::size_t end = std::min(n - 1, base + kLookPositions);
   std::uint64_t passing = 0;
   for (std::size_t i = base; i < end; ++i) {
-    const unsigned first = p[i];
-    const unsigned second = p[i + 1];
-    const unsigned groups = tables.bits[0][first & 15] & tables.bits[1][first >> 4] &
-                            tables.bits[2][second & 15] & tables.bits[3][second >> 4];
+    unsigned groups = Groups(tables, 0, p[i]) & Groups(tables, 2, p[i + 1]);
+    // The last byte but one has no third byte.
+    if (kBytes == 3 && i + 2 < n) groups &= Groups(tables, 4, p[i + 2]);
     passing |= std::uint64_t{groups != 0} << (i - base);
   }
   // The last byte, which has no byte after it.
@@ -24,7 +29,8 @@ std::uint64_t PortablePassing(const GroupTables& tables, const unsigned char* p,
   return passing;
 }
 
-constexpr FirstLook kPortable = {LookForm::kPortable, PortablePassing, PortablePassing};
+constexpr FirstLook kPortable = {LookForm::kPortable, PortablePassing<2>, PortablePassing<2>,
+                                 PortablePassing<3>, PortablePassing<3>};
 
 // The widest form first.
 std::vector<LookForm> Available() {

@@ -11,12 +11,14 @@
 
 namespace texweave {
 
-// Four tables of a bit for each group of texts (eight groups): by the low and the high half of
-// a position's byte, then of the byte after it. A position passes when all four tables give
-// one group its bit. The last byte of a text, which has no byte after it, passes when a text
-// of one byte begins with it.
+// Tables of a bit for each group of texts (eight groups): by the low and the high half of a
+// position's byte, then of the byte after it, then of the one after that. A look by two bytes
+// reads the first four tables, a look by three all six; a position passes when every table
+// read gives one group its bit. Near the end of the text a look reads what is there: the last
+// byte but one passes by the first four tables, and the last byte, which has no byte after
+// it, passes when a text of one byte begins with it.
 struct GroupTables {
-  alignas(16) unsigned char bits[4][16];
+  alignas(16) unsigned char bits[6][16];
   bool oneByte[256];
 };
 
@@ -32,10 +34,14 @@ struct FirstLook {
                                     std::size_t base, std::size_t n);
   LookForm form;
   // Bit k for position base + k, of the kLookPositions from `base` of the n at `p`, where a
-  // text may begin by the tables. Reads p[0, n). REQUIRES: base < n.
+  // text may begin by the tables, looking at two bytes. Reads p[0, n). REQUIRES: base < n.
   Passing passing;
   // `passing`, for a text with kLookRoom bytes readable behind it, which it may read.
   Passing passingWithRoom;
+  // The same, looking at three bytes: half again the work, and far fewer positions let
+  // through where texts share their first two bytes with common words.
+  Passing passing3;
+  Passing passing3WithRoom;
 };
 
 // The form in use: the widest that the processor has, unless ChooseLook picked another.

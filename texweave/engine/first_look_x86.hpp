@@ -7,10 +7,10 @@
 // processor.
 //
 // A width's operations, as the struct `V` gives them:
-//   V::kWidth                the positions of a register
-//   V::Tables V::Load(t)     the four group tables in registers
-//   V::Passing(at, tables)   a bit for each of the kWidth positions from `at` whose byte and
-//                            the next pass the tables; reads kWidth + 1 bytes
+//   V::kWidth                     the positions of a register
+//   V::Tables V::Load(t)          the six group tables in registers
+//   V::Passing<kBytes>(at, tables) a bit for each of the kWidth positions from `at` whose first
+//                                 kBytes bytes pass the tables; reads kWidth + kBytes - 1 bytes
 #include <cstddef>
 #include <cstdint>
 
@@ -19,55 +19,80 @@
 namespace texweave::x86 {
 namespace {
 
-// The bit of the last byte, where it is among the positions from `base`.
-inline std::uint64_t LastByte(const GroupTables& groups, const unsigned char* p, std::size_t base,
-                              std::size_t n) {
+// The bits of the positions near the end that a register does not look at, where they are
+// among the positions from `base`: the last byte, by its own rule, and for a look by three
+// bytes the last but one, by its two bytes.
+template <std::size_t kBytes>
+inline std::uint64_t Tail(const GroupTables& groups, const unsigned char* p, std::size_t base,
+                          std::size_t n) {
+  std::uint64_t bits = 0;
   if (n - 1 - base < kLookPositions && groups.oneByte[p[n - 1]]) {
-    return std::uint64_t{1} << (n - 1 - base);
+    bits |= std::uint64_t{1} << (n - 1 - base);
   }
-  return 0;
+  if constexpr (kBytes == 3) {
+    if (n >= 2 && n - 2 >= base && n - 2 - base < kLookPositions) {
+      const unsigned first = p[n - 2];
+      const unsigned second = p[n - 1];
+      if ((groups.bits[0][first & 15] & groups.bits[1][first >> 4] & groups.bits[2][second & 15] &
+           groups.bits[3][second >> 4]) != 0) {
+        bits |= std::uint64_t{1} << (n - 2 - base);
+      }
+    }
+  }
+  return bits;
 }
 
-template <class V>
+// The positions of the n that have kBytes bytes from them, which a register looks at.
+template <std::size_t kBytes>
+constexpr std::size_t Whole(std::size_t n) {
+  return n >= kBytes - 1 ? n - (kBytes - 1) : 0;
+}
+
+template <class V, std::size_t kBytes>
 std::uint64_t Passing(const GroupTables& groups, const unsigned char* p, std::size_t base,
                       std::size_t n) {
-  if (n <= V::kWidth) return Look(LookForm::kPortable).passing(groups, p, base, n);
+  const std::size_t whole = Whole<kBytes>(n);
+  if (whole < V::kWidth) {
+    const FirstLook& portable = Look(LookForm::kPortable);
+    return (kBytes == 2 ? portable.passing : portable.passing3)(groups, p, base, n);
+  }
   const typename V::Tables tables = V::Load(groups);
   std::uint64_t passing = 0;
   for (std::size_t step = 0; step < kLookPositions; step += V::kWidth) {
     const std::size_t at = base + step;
-    if (at + 1 >= n) break;
+    if (at >= whole) break;
     std::uint64_t bits = 0;
-    if (at + V::kWidth < n) {
-      bits = V::Passing(p + at, tables);
+    if (at + V::kWidth <= whole) {
+      bits = V::template Passing<kBytes>(p + at, tables);
     } else {
-      // The block that ends with the last byte but one, less the positions before `at`.
-      const std::size_t last = n - 1 - V::kWidth;
-      bits = V::Passing(p + last, tables) >> (at - last);
+      // The block that ends with the last position looked at, less the positions before `at`.
+      const std::size_t last = whole - V::kWidth;
+      bits = V::template Passing<kBytes>(p + last, tables) >> (at - last);
     }
     passing |= bits << step;
   }
-  return passing | LastByte(groups, p, base, n);
+  return passing | Tail<kBytes>(groups, p, base, n);
 }
 
-// Passing over the bytes behind the text as well; the positions from the last byte on are
-// dropped, and the last byte is looked at by its own rule.
-template <class V>
+// Passing over the bytes behind the text as well; the positions near the end that need them
+// are dropped, and looked at by their own rules.
+template <class V, std::size_t kBytes>
 std::uint64_t PassingWithRoom(const GroupTables& groups, const unsigned char* p, std::size_t base,
                               std::size_t n) {
   const typename V::Tables tables = V::Load(groups);
-  std::uint64_t passing = V::Passing(p + base, tables);
-  for (std::size_t step = V::kWidth; step < kLookPositions && base + step + 1 < n;
-       step += V::kWidth) {
-    passing |= V::Passing(p + base + step, tables) << step;
+  const std::size_t whole = Whole<kBytes>(n);
+  std::uint64_t passing = 0;
+  for (std::size_t step = 0; step < kLookPositions && base + step < whole; step += V::kWidth) {
+    passing |= V::template Passing<kBytes>(p + base + step, tables) << step;
   }
-  const std::size_t before = n - 1 - base;  // the positions before the last byte
+  const std::size_t before = whole > base ? whole - base : 0;  // the positions looked at
   if (before < kLookPositions) passing &= (std::uint64_t{1} << before) - 1;
-  return passing | LastByte(groups, p, base, n);
+  return passing | Tail<kBytes>(groups, p, base, n);
 }
 
 template <class V>
-constexpr FirstLook kForm = {V::kForm, Passing<V>, PassingWithRoom<V>};
+constexpr FirstLook kForm = {V::kForm, Passing<V, 2>, PassingWithRoom<V, 2>, Passing<V, 3>,
+                             PassingWithRoom<V, 3>};
 
 }  // namespace
 }  // namespace texweave::x86

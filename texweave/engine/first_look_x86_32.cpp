@@ -12,13 +12,13 @@ struct By32 {
   static constexpr LookForm kForm = LookForm::kBy32;
   static constexpr std::size_t kWidth = 32;
   struct Tables {
-    __m256i bits[4];
+    __m256i bits[6];
   };
 
   // The sixteen-byte tables, each in both halves of a register.
   static Tables Load(const GroupTables& groups) {
     Tables tables;
-    for (std::size_t k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 6; ++k) {
       tables.bits[k] = _mm256_broadcastsi128_si256(
           _mm_load_si128(reinterpret_cast<const __m128i*>(groups.bits[k])));
     }
@@ -34,11 +34,16 @@ struct By32 {
     return _mm256_and_si256(byLow, byHigh);
   }
 
+  template <std::size_t kBytes>
   static std::uint64_t Passing(const unsigned char* at, const Tables& tables) {
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
-    const __m256i both = _mm256_and_si256(Groups(first, tables.bits[0], tables.bits[1]),
-                                          Groups(second, tables.bits[2], tables.bits[3]));
+    __m256i both = _mm256_and_si256(Groups(first, tables.bits[0], tables.bits[1]),
+                                    Groups(second, tables.bits[2], tables.bits[3]));
+    if constexpr (kBytes == 3) {
+      const __m256i third = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
+      both = _mm256_and_si256(both, Groups(third, tables.bits[4], tables.bits[5]));
+    }
     const auto zero = static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(both, _mm256_setzero_si256())));
     return static_cast<std::uint32_t>(~zero);

@@ -10,10 +10,7 @@ namespace texweave {
 LiteralMatcher::LiteralMatcher(std::size_t compactLimit)
     : compactLimit_(compactLimit), look_(&ChosenLook()) {}
 
-bool LiteralMatcher::Mark(std::string_view text) {
-  few_.Mark(text);
-  return starts_.Mark(text);
-}
+bool LiteralMatcher::Mark(std::string_view text) { return starts_.Mark(text); }
 
 void LiteralMatcher::ListFewTexts() const {
   few_.List(trie_.Entries());

@@ -192,7 +192,7 @@ void LiteralMatcher::Scan(std::string_view text, Found&& found) const {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   if (!ManyTexts()) {
     if (!listed_) ListFewTexts();
-    few_.Scan(p, text.size(), look_->passing, found);
+    few_.Scan(p, text.size(), look_->passing3, found);
   } else {
     ScanManyTexts<false>(p, text.size(), found);
   }
@@ -204,7 +204,7 @@ void LiteralMatcher::ScanWithRoom(std::string_view text, Found&& found) const {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   if (!ManyTexts()) {
     if (!listed_) ListFewTexts();
-    few_.Scan(p, text.size(), look_->passingWithRoom, found);
+    few_.Scan(p, text.size(), look_->passing3WithRoom, found);
   } else {
     ScanManyTexts<true>(p, text.size(), found);
   }

@@ -11,10 +11,10 @@
 namespace texweave {
 namespace {
 
-// Every form that the processor has computes what the portable form does, for every length of
-// text, every start of a look and every tail of a block, with tables of few marks and of
-// many, texts of one byte for the last byte or none, and with stale bytes behind the text
-// that a look with room may read.
+// Every form that the processor has computes what the portable form does, by two bytes and by
+// three, for every length of text, every start of a look and every tail of a block, with
+// tables of few marks and of many, texts of one byte for the last byte or none, and with
+// stale bytes behind the text that a look with room may read.
 TEST(FirstLook, EveryFormAgreesWithThePortableOne) {
   const FirstLook& portable = Look(LookForm::kPortable);
   std::mt19937 random(99);
@@ -39,6 +39,11 @@ TEST(FirstLook, EveryFormAgreesWithThePortableOne) {
               << LookName(form) << " n " << n << " base " << base;
           EXPECT_EQ(look.passingWithRoom(tables, text.data(), base, n), want)
               << LookName(form) << " with room, n " << n << " base " << base;
+          const std::uint64_t want3 = portable.passing3(tables, text.data(), base, n);
+          EXPECT_EQ(look.passing3(tables, text.data(), base, n), want3)
+              << LookName(form) << " by three, n " << n << " base " << base;
+          EXPECT_EQ(look.passing3WithRoom(tables, text.data(), base, n), want3)
+              << LookName(form) << " by three with room, n " << n << " base " << base;
         }
       }
     }

@@ -283,7 +283,7 @@ TEST(LiteralMatcher, StartTablesThatGrowKeepFindingEveryText) {
   }
 }
 
-// Few texts, so that the first look by the first two bytes is taken, over many first bytes,
+// Few texts, so that the first look by the first three bytes is taken, over many first bytes,
 // NUL and bytes above 127 among them; lines of every length up to many four-position steps,
 // so that texts begin at every place in a step, in the last one and at the last byte.
 TEST_P(LiteralMatcherTest, FewTextsOfManyFirstBytesAgreeWithBruteForce) {
