@@ -66,6 +66,22 @@ void Overlaps(std::string_view to, std::string_view from, std::size_t limit,
   }
 }
 
+// `text` with every occurrence of `from` replaced by `to`, left to right, into `out`; the count.
+std::uint32_t ReplaceWithin(std::string_view text, std::string_view from, std::string_view to,
+                            std::string& out) {
+  out.clear();
+  std::uint32_t count = 0;
+  std::size_t done = 0;
+  for (std::size_t at = FindText(text, from, 0); at != std::string_view::npos;
+       at = FindText(text, from, done)) {
+    out.append(text.substr(done, at - done)).append(to);
+    done = at + from.size();
+    ++count;
+  }
+  out.append(text.substr(done));
+  return count;
+}
+
 // A To text and a block of room behind it, for CopyBlocks.
 std::string PaddedTo(std::string_view to) {
   std::string padded(to);
@@ -148,7 +164,10 @@ void RuleSet::Remove(Handle rule) {
     const auto at = textRules_.begin() + rank_[rule];
     for (auto later = at + 1; later != textRules_.end(); ++later) --rank_[*later];
     textRules_.erase(at);
-    if (formsKept_) forming_[rule] = Forming();
+    if (formsKept_) {
+      forming_[rule] = Forming();
+      KeepFormsThrough(rule);
+    }
   }
 }
 
@@ -157,32 +176,67 @@ void RuleSet::SetTo(Handle rule, std::string_view to) {
   slot.rule.to = to;
   slot.toCheckedAt = kNotChecked;
   if (!formsKept_ || slot.rule.from.empty()) return;
+  KeepForms(rule);
+  KeepFormsThrough(rule);
+}
+
+void RuleSet::KeepForms(Handle rule) {
   forming_[rule] = Forming();
-  forming_[rule].to = PaddedTo(to);
+  forming_[rule].to = PaddedTo(slots_[rule].rule.to);
   for (const Handle later : textRules_) {
     if (later > rule) KeepOverlaps(rule, later);
   }
 }
 
+void RuleSet::KeepFormsThrough(Handle rule) {
+  for (const Handle earlier : textRules_) {
+    if (earlier >= rule) break;
+    const std::vector<Step>& steps = forming_[earlier].steps;
+    if (std::any_of(steps.begin(), steps.end(),
+                    [&](const Step& step) { return step.rule == rule; }))
+      KeepForms(earlier);
+  }
+}
+
 void RuleSet::KeepOverlaps(Handle rule, Handle later) {
   Forming& forming = forming_[rule];
+  const std::string_view from = slots_[later].rule.from;
   std::vector<std::ptrdiff_t>& offsets = offsets_;
-  Overlaps(slots_[rule].rule.to, slots_[later].rule.from,
-           forming.anywhere ? 0 : thresholds::kOverlapLimit - forming.overlaps.size(), offsets);
+  // The To text alone, for ApplyQueued; until a step, it is also the one pass's text.
+  const bool passedIsTo = forming.steps.empty();
+  if (!passedIsTo || forming.anywhere) {
+    Overlaps(slots_[rule].rule.to, from, 0, offsets);
+    if (!offsets.empty()) forming.forms.push_back(later);
+    if (forming.anywhere) return;
+  }
+  const std::size_t limit = thresholds::kOverlapLimit - forming.overlaps.size();
+  const std::string_view passed = PassedTo(rule);
+  Overlaps(passed, from, limit, offsets);
   if (offsets.empty()) return;
-  forming.forms.push_back(later);
-  if (forming.anywhere) return;
-  const auto to = static_cast<std::ptrdiff_t>(slots_[rule].rule.to.size());
-  const auto length = static_cast<std::ptrdiff_t>(slots_[later].rule.from.size());
+  if (passedIsTo) forming.forms.push_back(later);
+  if (offsets.size() > limit) {
+    // Long texts that agree at many offsets: no check beside each insertion pays.
+    forming.anywhere = true;
+    forming.overlaps = std::vector<Overlap>();
+    return;
+  }
+  const auto to = static_cast<std::ptrdiff_t>(passed.size());
+  const auto length = static_cast<std::ptrdiff_t>(from.size());
+  bool within = false;
   for (const std::ptrdiff_t offset : offsets) {
+    if (offset >= 0 && offset + length <= to) {
+      within = true;
+      continue;
+    }
     forming.overlaps.push_back(
         {later, static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(-offset, 0)),
          static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(offset + length - to, 0))});
   }
-  if (forming.overlaps.size() > thresholds::kOverlapLimit) {
-    // Long texts that agree at many offsets: no check beside each insertion pays.
-    forming.anywhere = true;
-    forming.overlaps = std::vector<Overlap>();
+  // The occurrences within the text are replaced there, as in the line.
+  if (within) {
+    const std::uint32_t count = ReplaceWithin(passed, from, slots_[later].rule.to, scratch_);
+    forming.steps.push_back({later, count});
+    forming.to = PaddedTo(scratch_);
   }
 }
 

@@ -133,11 +133,22 @@ class RuleSet {
     bool toHoldsLater = false;                // a later rule's From text occurs in the To text
     std::uint64_t toCheckedAt = kNotChecked;  // the count of appends when that was found
   };
+  // A later rule's replacements within a text that the one pass puts in.
+  struct Step {
+    Handle rule;
+    std::uint32_t count;
+  };
+  // What a rule's To text does to the later rules. The one pass puts in the text as the later
+  // rules leave it, each replacing the occurrences that lie wholly within it, as they would in
+  // the line: unless one of their From texts may form across its ends.
   struct Forming {
-    std::vector<Handle> forms;      // later rules its To text can help to form
-    std::vector<Overlap> overlaps;  // and every offset at which it can, up to kOverlapLimit
-    bool anywhere = false;          // beyond: any insertion of it may form one
-    std::string to;                 // the To text and a copy block of room behind it
+    std::vector<Handle> forms;  // later rules the To text itself can help to form
+    std::vector<Step> steps;    // the later rules that replace within the text, in order
+    // Every offset at which a later From text agrees with the text across an end of it, as
+    // the text stands when that rule has its turn, up to kOverlapLimit.
+    std::vector<Overlap> overlaps;
+    bool anywhere = false;  // beyond: any insertion of it may form one
+    std::string to;         // the text the one pass puts in, and a copy block of room behind it
   };
 
   // A line of a run: [begin, end), its newline included.
@@ -199,8 +210,20 @@ class RuleSet {
     bool lineEnds;    // end is the end of the line
   };
   Known KnownAround(std::string_view line, std::size_t c) const;
-  // Notes whether and where `rule`'s To text can help to form `later`'s From text.
+  // Notes whether and where `rule`'s To text can help to form `later`'s From text, and what
+  // `later` makes of it in the one pass. REQUIRES: every text rule between them noted.
   void KeepOverlaps(Handle rule, Handle later);
+  // Notes the forms of `rule` anew, against every later text rule.
+  void KeepForms(Handle rule);
+  // Notes anew the forms of every earlier rule in whose one-pass text `rule` replaced.
+  void KeepFormsThrough(Handle rule);
+  // The text that the one pass puts in for `rule`. REQUIRES: formsKept_.
+  std::string_view PassedTo(Handle rule) const {
+    const std::string& to = forming_[rule].to;
+    return {to.data(), to.size() - kCopyBlock};
+  }
+  // Counts a replacement of `rule` in the one pass, with those within its text.
+  void CountPassed(Handle rule) const;
   // Queues every rule from `minRule` on whose From text occurs in line[begin, end) and
   // overlaps [touchBegin, touchEnd) (for an empty range: spans its position).
   void Queue(std::string_view line, std::size_t begin, std::size_t end, std::size_t touchBegin,
@@ -294,7 +317,7 @@ inline bool RuleSet::PutChanges(std::string_view line, std::size_t done, std::si
   for (std::size_t c = first; c < last; ++c) {
     const Change& change = chosen_[c];
     if (!output.Write(line.substr(done, change.start - done)) ||
-        !output.Write(slots_[change.rule].rule.to)) {
+        !output.Write(PassedTo(change.rule))) {
       return false;
     }
     done = change.end;
@@ -330,9 +353,8 @@ bool RuleSet::TakeRun(std::string_view run, Output& output, std::string& changed
     std::size_t size = stop - done;
     for (; last < chosen_.size() && chosen_[last].start < stop; ++last) {
       const Change& change = chosen_[last];
-      const Rule& rule = slots_[change.rule].rule;
-      if (rule.useCount != nullptr) ++*rule.useCount;
-      size = size - (change.end - change.start) + rule.to.size();
+      CountPassed(change.rule);
+      size = size - (change.end - change.start) + PassedTo(change.rule).size();
     }
     if (char* const to = output.Reserve(size)) {
       WriteChanges(run, done, stop, first, last, to);

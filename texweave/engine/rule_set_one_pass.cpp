@@ -9,10 +9,11 @@
 
 namespace texweave {
 
-// Unless a rule's To text forms a later rule's From text, and where no two of the occurrences
-// found overlap, the line the plain loop leaves is the line with all of them replaced: each is
-// still in the line when its rule's turn comes, whatever the order of the rules. Where two
-// overlap, the order of the rules decides which goes, and the line is left to ApplyFound.
+// Unless a rule's To text forms a later rule's From text across its ends, and where no two of
+// the occurrences found overlap, the line the plain loop leaves is the line with all of them
+// replaced: each is still in the line when its rule's turn comes, whatever the order of the
+// rules, and its To text becomes what the later rules make of it alone. Where two overlap, the
+// order of the rules decides which goes, and the line is left to ApplyFound.
 bool RuleSet::PlanOnePass(std::string_view line) {
   if (!formsKept_) return false;
   chosen_.clear();
@@ -20,22 +21,23 @@ bool RuleSet::PlanOnePass(std::string_view line) {
     if (!chosen_.empty() && chosen_.back().end > found.start) return false;
     chosen_.push_back({found.start, found.start + slots_[found.rule].rule.from.size(), found.rule});
   }
-  // Counted as they are checked, in one loop; the counts go back if a change may form a text.
-  std::size_t size = line.size();
   for (std::size_t c = 0; c < chosen_.size(); ++c) {
-    const Change& change = chosen_[c];
-    if (MayForm(line, c)) {
-      for (std::size_t k = 0; k < c; ++k) {
-        if (std::int64_t* const count = slots_[chosen_[k].rule].rule.useCount) --*count;
-      }
-      return false;
-    }
-    const Rule& rule = slots_[change.rule].rule;
-    if (rule.useCount != nullptr) ++*rule.useCount;
-    size = size - (change.end - change.start) + rule.to.size();
+    if (MayForm(line, c)) return false;
+  }
+  std::size_t size = line.size();
+  for (const Change& change : chosen_) {
+    CountPassed(change.rule);
+    size = size - (change.end - change.start) + PassedTo(change.rule).size();
   }
   rewrittenSize_ = size;
   return true;
+}
+
+void RuleSet::CountPassed(Handle rule) const {
+  if (std::int64_t* const count = slots_[rule].rule.useCount) ++*count;
+  for (const Step& step : forming_[rule].steps) {
+    if (std::int64_t* const count = slots_[step.rule].rule.useCount) *count += step.count;
+  }
 }
 
 void RuleSet::WriteRewritten(std::string_view line, char* to) const {

@@ -432,6 +432,35 @@ TEST(RuleSet, TakesRunsOnlyWhereEachLineStandsAlone) {
   }
 }
 
+// A To text that holds a later From text goes into the one pass as the later rules leave it,
+// with their replacements counted, and follows them as they are removed or given new To texts.
+TEST(RuleSet, WritesInOnePassWhatLaterRulesMakeOfAToText) {
+  std::vector<std::int64_t> counts(3, 0);
+  RuleSet set;
+  const RuleSet::Handle first = set.Append({"struct", "record", &counts[0]});
+  const RuleSet::Handle second = set.Append({"record", "rec", &counts[1]});
+  set.Append({"ec", "EC", &counts[2]});
+  const auto pass = [&](const std::string& line) {
+    std::string out;
+    EXPECT_EQ(set.RewriteLine(line, out), RuleSet::Rewrite::kWritten) << line;
+    return out;
+  };
+  EXPECT_EQ(pass("struct a; struct b;\n"), "rEC a; rEC b;\n");
+  EXPECT_EQ(counts, (std::vector<std::int64_t>{2, 2, 2}));
+  set.SetTo(second, "reco");
+  EXPECT_EQ(pass("struct a;\n"), "rECo a;\n");
+  set.Remove(second);
+  EXPECT_EQ(pass("struct a;\n"), "rECord a;\n");
+  set.SetTo(first, "sect");
+  EXPECT_EQ(pass("struct a;\n"), "sECt a;\n");
+  EXPECT_EQ(counts, (std::vector<std::int64_t>{5, 3, 5}));
+  // Where a later From text may form across the ends of the text, the line is not planned.
+  std::string out;
+  EXPECT_EQ(set.RewriteLine("struct\n", out), RuleSet::Rewrite::kWritten);
+  set.Append({"tx", "T", nullptr});
+  EXPECT_EQ(set.RewriteLine("structx\n", out), RuleSet::Rewrite::kApplyFound);
+}
+
 // Rules appended at the end, removed anywhere and given new To texts between the lines, as
 // in-line definitions do, against the plain loop over the list as it stands at each line.
 TEST(RuleSet, FollowsAListThatChangesBetweenLines) {
@@ -472,7 +501,14 @@ TEST(RuleSet, FollowsAListThatChangesBetweenLines) {
         const std::string expected = Reference(pairs, line, lineCounts);
         std::vector<std::int64_t> before = counts;
         std::string got = line;
-        set.Apply(got);
+        // By turns through Apply and through the one pass, whose texts the changes renew.
+        if (step % 2 == 0) {
+          set.Apply(got);
+        } else if (std::string out; set.RewriteLine(got, out) == RuleSet::Rewrite::kWritten) {
+          got = out;
+        } else {
+          set.ApplyFound(got);
+        }
         EXPECT_EQ(got, expected) << "limit " << limit << " step " << step << " line " << line;
         // Each rule's count grew by what the plain loop counted for it.
         for (std::size_t i = 0; i < live.size(); ++i) {
