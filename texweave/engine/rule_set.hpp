@@ -223,7 +223,12 @@ class RuleSet {
     return {to.data(), to.size() - kCopyBlock};
   }
   // Counts a replacement of `rule` in the one pass, with those within its text.
-  void CountPassed(Handle rule) const;
+  void CountPassed(Handle rule) const {
+    if (std::int64_t* const count = slots_[rule].rule.useCount) ++*count;
+    for (const Step& step : forming_[rule].steps) {
+      if (std::int64_t* const count = slots_[step.rule].rule.useCount) *count += step.count;
+    }
+  }
   // Queues every rule from `minRule` on whose From text occurs in line[begin, end) and
   // overlaps [touchBegin, touchEnd) (for an empty range: spans its position).
   void Queue(std::string_view line, std::size_t begin, std::size_t end, std::size_t touchBegin,

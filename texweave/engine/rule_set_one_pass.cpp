@@ -33,12 +33,6 @@ bool RuleSet::PlanOnePass(std::string_view line) {
   return true;
 }
 
-void RuleSet::CountPassed(Handle rule) const {
-  if (std::int64_t* const count = slots_[rule].rule.useCount) ++*count;
-  for (const Step& step : forming_[rule].steps) {
-    if (std::int64_t* const count = slots_[step.rule].rule.useCount) *count += step.count;
-  }
-}
 
 void RuleSet::WriteRewritten(std::string_view line, char* to) const {
   WriteChanges(line, 0, line.size(), 0, chosen_.size(), to);
