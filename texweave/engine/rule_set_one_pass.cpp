@@ -33,7 +33,6 @@ bool RuleSet::PlanOnePass(std::string_view line) {
   return true;
 }
 
-
 void RuleSet::WriteRewritten(std::string_view line, char* to) const {
   WriteChanges(line, 0, line.size(), 0, chosen_.size(), to);
 }
