@@ -135,33 +135,47 @@ std::size_t PlainRunBy16(const char* p, std::size_t n, std::size_t& lines) {
 #endif
 
 #if defined(TEXWEAVE_X86_RUNS)
-// The same, thirty-two bytes at a time, on processors with AVX2. REQUIRES: 31 bytes readable
-// after p[n - 1].
+// The same, sixty-four bytes at a time in two registers of thirty-two, on processors with AVX2.
+// REQUIRES: 31 bytes readable after p[n - 1].
 __attribute__((target("avx2"))) std::size_t PlainRunBy32(const char* p, std::size_t n,
                                                          std::size_t& lines) {
   const __m256i newline = _mm256_set1_epi8('\n');
   const __m256i space = _mm256_set1_epi8(' ');
   const __m256i less = _mm256_set1_epi8('<');
   const __m256i dollar = _mm256_set1_epi8('$');
+  const __m256i ones = _mm256_set1_epi8(1);
   __m256i sums = _mm256_setzero_si256();
   ByteBefore<std::uint64_t> before;
   std::size_t end = 0;
   std::size_t count = 0;
-  for (std::size_t at = 0; at < n; at += 32) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
-    const __m256i isNewline = _mm256_cmpeq_epi8(bytes, newline);
-    const std::uint64_t valid = n - at >= 32 ? 0xffffffffU : (std::uint64_t{1} << (n - at)) - 1;
-    const auto mask = [](__m256i m) __attribute__((target("avx2"))) {
-      return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(m)));
-    };
-    if (TakeBlock<32>(
-            p, at, mask(isNewline), mask(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, space), bytes)),
-            mask(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, less), _mm256_cmpeq_epi8(bytes, dollar))),
-            valid, before, end, count)) {
+  const auto mask = [](__m256i low, __m256i high) __attribute__((target("avx2"))) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+  };
+  const auto lowBytes = [space](__m256i bytes) __attribute__((target("avx2"))) {
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, space), bytes);
+  };
+  const auto markBytes = [ less, dollar ](__m256i bytes) __attribute__((target("avx2"))) {
+    return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, less), _mm256_cmpeq_epi8(bytes, dollar));
+  };
+  for (std::size_t at = 0; at < n; at += 64) {
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
+    // The second half only where the run has bytes there: the room behind it is one register.
+    const __m256i second = n - at > 32
+                               ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at + 32))
+                               : _mm256_setzero_si256();
+    const __m256i firstNewlines = _mm256_cmpeq_epi8(first, newline);
+    const __m256i secondNewlines = _mm256_cmpeq_epi8(second, newline);
+    const std::uint64_t valid =
+        n - at >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - at)) - 1;
+    if (TakeBlock<64>(p, at, mask(firstNewlines, secondNewlines),
+                      mask(lowBytes(first), lowBytes(second)),
+                      mask(markBytes(first), markBytes(second)), valid, before, end, count)) {
       break;
     }
-    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(_mm256_and_si256(isNewline, _mm256_set1_epi8(1)),
-                                                  _mm256_setzero_si256()));
+    const __m256i newlines = _mm256_add_epi8(_mm256_and_si256(firstNewlines, ones),
+                                             _mm256_and_si256(secondNewlines, ones));
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(newlines, _mm256_setzero_si256()));
   }
   const __m128i half =
       _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
