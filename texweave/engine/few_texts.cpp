@@ -28,11 +28,27 @@ Halves Join(Halves a, const Halves& b) {
 }  // namespace
 
 void FewTexts::Group() {
-  // The halves of each first byte's texts; a text marks every half where it has no byte.
+  groups_ = GroupTables{};
+  // A byte below 128 that begins texts of one byte alone goes into the look's set of such
+  // bytes, which takes no group.
+  std::array<bool, 256> single{};
+  for (const Text& text : texts_) {
+    const auto first = static_cast<unsigned char>(text.text[0]);
+    single[first] =
+        first < 128 && at_[first + 1] - at_[first] != 0 && texts_[at_[first + 1] - 1u].length == 1;
+  }
+  for (unsigned byte = 0; byte < 128; ++byte) {
+    if (!single[byte]) continue;
+    groups_.byteSet = true;
+    groups_.bits[6][byte & 15] |= static_cast<unsigned char>(1U << (byte >> 4));
+    groups_.bits[7][byte >> 4] |= static_cast<unsigned char>(1U << (byte >> 4));
+  }
+  // The halves of each other first byte's texts; a text marks every half where it has no byte.
   std::vector<unsigned char> firsts;
   std::vector<Halves> own;
   for (const Text& text : texts_) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.text);
+    if (single[p[0]]) continue;
     if (firsts.empty() || firsts.back() != p[0]) {
       firsts.push_back(p[0]);
       own.emplace_back();
@@ -84,7 +100,6 @@ void FewTexts::Group() {
     }
     if (!moved) break;
   }
-  groups_ = GroupTables{};
   for (std::size_t g = 0; g < kGroups; ++g) {
     const auto bit = static_cast<unsigned char>(1U << g);
     for (std::size_t k = 0; k < 6; ++k) {

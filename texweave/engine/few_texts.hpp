@@ -10,7 +10,8 @@
 // The groups are given out when the texts are listed, all first bytes at once: a group lets
 // through every three-byte string whose halves its tables mark, so first bytes whose texts
 // differ (a text of one byte, which marks every half after its first byte, and a word) are
-// kept apart where the groups allow.
+// kept apart where the groups allow. A byte that begins texts of one byte alone takes no group:
+// the look lets it through by a set of such bytes, leaving the groups to the others.
 #include <algorithm>
 #include <array>
 #include <bit>

@@ -18,8 +18,11 @@ std::uint64_t PortablePassing(const GroupTables& tables, const unsigned char* p,
   std::uint64_t passing = 0;
   for (std::size_t i = base; i < end; ++i) {
     unsigned groups = Groups(tables, 0, p[i]) & Groups(tables, 2, p[i + 1]);
-    // The last byte but one has no third byte.
-    if (kBytes == 3 && i + 2 < n) groups &= Groups(tables, 4, p[i + 2]);
+    if (kBytes == 3) {
+      // The last byte but one has no third byte.
+      if (i + 2 < n) groups &= Groups(tables, 4, p[i + 2]);
+      if (tables.byteSet) groups |= Groups(tables, 6, p[i]);
+    }
     passing |= std::uint64_t{groups != 0} << (i - base);
   }
   // The last byte, which has no byte after it.

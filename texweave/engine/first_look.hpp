@@ -13,13 +13,17 @@ namespace texweave {
 
 // Tables of a bit for each group of texts (eight groups): by the low and the high half of a
 // position's byte, then of the byte after it, then of the one after that. A look by two bytes
-// reads the first four tables, a look by three all six; a position passes when every table
-// read gives one group its bit. Near the end of the text a look reads what is there: the last
-// byte but one passes by the first four tables, and the last byte, which has no byte after
-// it, passes when a text of one byte begins with it.
+// reads the first four tables, a look by three the first six; a position passes when every
+// table read gives one group its bit. Where `byteSet` is true, a look by three also lets
+// through the bytes of a set (up to 127) that tables 6 and 7 hold: by the low half of a byte,
+// a bit for each high half up to 7; by the high half, that half's bit. Near the end of the
+// text a look reads what is there: the last byte but one passes by the first four tables or
+// the set, and the last byte, which has no byte after it, passes when a text of one byte
+// begins with it.
 struct GroupTables {
-  alignas(16) unsigned char bits[6][16];
+  alignas(16) unsigned char bits[8][16];
   bool oneByte[256];
+  bool byteSet;
 };
 
 // The positions that one call of a look covers.

@@ -12,12 +12,12 @@ struct By16 {
   static constexpr LookForm kForm = LookForm::kBy16;
   static constexpr std::size_t kWidth = 16;
   struct Tables {
-    __m128i bits[6];
+    __m128i bits[8];
   };
 
   static Tables Load(const GroupTables& groups) {
     Tables tables;
-    for (std::size_t k = 0; k < 6; ++k) {
+    for (std::size_t k = 0; k < 8; ++k) {
       tables.bits[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(groups.bits[k]));
     }
     return tables;
@@ -31,7 +31,7 @@ struct By16 {
     return _mm_and_si128(byLow, byHigh);
   }
 
-  template <std::size_t kBytes>
+  template <std::size_t kBytes, bool kSet>
   static std::uint64_t Passing(const unsigned char* at, const Tables& tables) {
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
@@ -40,6 +40,7 @@ struct By16 {
     if constexpr (kBytes == 3) {
       const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2));
       both = _mm_and_si128(both, Groups(third, tables.bits[4], tables.bits[5]));
+      if constexpr (kSet) both = _mm_or_si128(both, Groups(first, tables.bits[6], tables.bits[7]));
     }
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(both, _mm_setzero_si128()))) ^
            0xffffU;

@@ -12,13 +12,13 @@ struct By32 {
   static constexpr LookForm kForm = LookForm::kBy32;
   static constexpr std::size_t kWidth = 32;
   struct Tables {
-    __m256i bits[6];
+    __m256i bits[8];
   };
 
   // The sixteen-byte tables, each in both halves of a register.
   static Tables Load(const GroupTables& groups) {
     Tables tables;
-    for (std::size_t k = 0; k < 6; ++k) {
+    for (std::size_t k = 0; k < 8; ++k) {
       tables.bits[k] = _mm256_broadcastsi128_si256(
           _mm_load_si128(reinterpret_cast<const __m128i*>(groups.bits[k])));
     }
@@ -34,7 +34,7 @@ struct By32 {
     return _mm256_and_si256(byLow, byHigh);
   }
 
-  template <std::size_t kBytes>
+  template <std::size_t kBytes, bool kSet>
   static std::uint64_t Passing(const unsigned char* at, const Tables& tables) {
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
@@ -43,6 +43,8 @@ struct By32 {
     if constexpr (kBytes == 3) {
       const __m256i third = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
       both = _mm256_and_si256(both, Groups(third, tables.bits[4], tables.bits[5]));
+      if constexpr (kSet)
+        both = _mm256_or_si256(both, Groups(first, tables.bits[6], tables.bits[7]));
     }
     const auto zero = static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(both, _mm256_setzero_si256())));

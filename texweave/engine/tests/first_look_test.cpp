@@ -12,9 +12,9 @@ namespace texweave {
 namespace {
 
 // Every form that the processor has computes what the portable form does, by two bytes and by
-// three, for every length of text, every start of a look and every tail of a block, with
-// tables of few marks and of many, texts of one byte for the last byte or none, and with
-// stale bytes behind the text that a look with room may read.
+// three (with the set of bytes or without), for every length of text, every start of a look and
+// every tail of a block, with tables of few marks and of many, texts of one byte for the last byte
+// or none, and with stale bytes behind the text that a look with room may read.
 TEST(FirstLook, EveryFormAgreesWithThePortableOne) {
   const FirstLook& portable = Look(LookForm::kPortable);
   std::mt19937 random(99);
@@ -30,6 +30,7 @@ TEST(FirstLook, EveryFormAgreesWithThePortableOne) {
         for (unsigned char& bits : table) bits = static_cast<unsigned char>(byte(random) & keep);
       }
       for (bool& alone : tables.oneByte) alone = (byte(random) & keep & 1) != 0;
+      tables.byteSet = round % 4 < 2;
       for (std::size_t n = 1; n <= 200 && !HasFailure(); ++n) {
         std::vector<unsigned char> text(n + kLookRoom);
         for (unsigned char& c : text) c = static_cast<unsigned char>(byte(random));
