@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 
 namespace texweave {
 
@@ -11,12 +12,19 @@ namespace {
 
 using Halves = std::array<std::uint16_t, 6>;
 
+// The bits of a table's halves, counted without a library call where the processor has no
+// instruction for it.
+std::uint64_t Count(std::uint32_t bits) {
+  bits = bits - ((bits >> 1) & 0x5555U);
+  bits = (bits & 0x3333U) + ((bits >> 2) & 0x3333U);
+  bits = (bits + (bits >> 4)) & 0x0f0fU;
+  return (bits + (bits >> 8)) & 0x1fU;
+}
+
 // The three-byte strings that a group with these halves lets through.
 std::uint64_t Strings(const Halves& halves) {
   std::uint64_t strings = 1;
-  for (const std::uint16_t bits : halves) {
-    strings *= static_cast<std::uint64_t>(std::popcount(bits));
-  }
+  for (const std::uint16_t bits : halves) strings *= Count(bits);
   return strings;
 }
 
@@ -27,40 +35,8 @@ Halves Join(Halves a, const Halves& b) {
 
 }  // namespace
 
-void FewTexts::Group() {
-  groups_ = GroupTables{};
-  // A byte below 128 that begins texts of one byte alone goes into the look's set of such
-  // bytes, which takes no group.
-  std::array<bool, 256> single{};
-  for (const Text& text : texts_) {
-    const auto first = static_cast<unsigned char>(text.text[0]);
-    single[first] =
-        first < 128 && at_[first + 1] - at_[first] != 0 && texts_[at_[first + 1] - 1u].length == 1;
-  }
-  for (unsigned byte = 0; byte < 128; ++byte) {
-    if (!single[byte]) continue;
-    groups_.byteSet = true;
-    groups_.bits[6][byte & 15] |= static_cast<unsigned char>(1U << (byte >> 4));
-    groups_.bits[7][byte >> 4] |= static_cast<unsigned char>(1U << (byte >> 4));
-  }
-  // The halves of each other first byte's texts; a text marks every half where it has no byte.
-  std::vector<unsigned char> firsts;
-  std::vector<Halves> own;
-  for (const Text& text : texts_) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.text);
-    if (single[p[0]]) continue;
-    if (firsts.empty() || firsts.back() != p[0]) {
-      firsts.push_back(p[0]);
-      own.emplace_back();
-    }
-    Halves& halves = own.back();
-    for (std::size_t b = 0; b < 3; ++b) {
-      const bool has = b < text.length;
-      halves[2 * b] |= has ? static_cast<std::uint16_t>(1U << (p[b] & 15)) : 0xffffU;
-      halves[2 * b + 1] |= has ? static_cast<std::uint16_t>(1U << (p[b] >> 4)) : 0xffffU;
-    }
-  }
-  std::vector<std::size_t> groupOf(firsts.size());
+void FewTexts::Share(std::span<const unsigned char> firsts, std::span<const Halves> own) {
+  std::array<std::size_t, thresholds::kMostFewTexts> groupOf{};
   std::array<Halves, kGroups> halves{};
   // What first byte f costs in `group`: the strings the group comes to let through more.
   const auto growth = [&](std::size_t f, std::size_t group) {
@@ -100,16 +76,81 @@ void FewTexts::Group() {
     }
     if (!moved) break;
   }
+  groupOf_.fill(0);
+  for (std::size_t f = 0; f < firsts.size(); ++f) {
+    groupOf_[firsts[f]] = static_cast<unsigned char>(groupOf[f] + 1);
+  }
+}
+
+void FewTexts::Group() {
+  Marks marks;
+  const auto mark = [](std::array<std::uint64_t, 4>& set, unsigned char byte) {
+    set[byte / 64] |= std::uint64_t{1} << (byte % 64);
+  };
+  // A byte below 128 that begins texts of one byte alone goes into the look's set of such
+  // bytes, which takes no group.
+  for (const Text& text : texts_) {
+    if (text.length != 1) continue;
+    const auto first = static_cast<unsigned char>(text.text[0]);
+    mark(marks.oneByte, first);
+    // The byte's texts stand shortest first: its last is one byte long too.
+    if (first < 128 && texts_[at_[first + 1] - 1u].length == 1) mark(marks.singles, first);
+  }
+  const auto single = [&](unsigned char byte) {
+    return (marks.singles[byte / 64] >> (byte % 64) & 1U) != 0;
+  };
+  // The halves of each other first byte's texts; a text marks every half where it has no byte.
+  std::array<unsigned char, thresholds::kMostFewTexts> firstBytes;
+  std::array<Halves, thresholds::kMostFewTexts> ownHalves;
+  std::size_t count = 0;
+  for (const Text& text : texts_) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.text);
+    if (single(p[0])) continue;
+    if (count == 0 || firstBytes[count - 1] != p[0]) {
+      firstBytes[count] = p[0];
+      ownHalves[count++] = Halves{};
+    }
+    Halves& halves = ownHalves[count - 1];
+    for (std::size_t b = 0; b < 3; ++b) {
+      const bool has = b < text.length;
+      halves[2 * b] |= has ? static_cast<std::uint16_t>(1U << (p[b] & 15)) : 0xffffU;
+      halves[2 * b + 1] |= has ? static_cast<std::uint16_t>(1U << (p[b] >> 4)) : 0xffffU;
+    }
+  }
+  // While the texts begin with the same bytes, as when in-line definitions come and go, the
+  // groups stay as they were given out; new first bytes share them out anew.
+  const std::span<const unsigned char> firsts(firstBytes.data(), count);
+  const std::span<const Halves> own(ownHalves.data(), count);
+  std::size_t grouped = 0;
+  for (const unsigned char first : firsts) grouped += groupOf_[first] != 0 ? 1 : 0;
+  if (grouped != firsts.size() || grouped != grouped_) {
+    Share(firsts, own);
+    grouped_ = firsts.size();
+  }
+  for (std::size_t f = 0; f < firsts.size(); ++f) {
+    Halves& group = marks.halves[groupOf_[firsts[f]] - 1u];
+    group = Join(group, own[f]);
+  }
+  // The tables are made anew only where the marks differ from those they hold.
+  if (marks == marked_) return;
+  marked_ = marks;
+  groups_ = GroupTables{};
   for (std::size_t g = 0; g < kGroups; ++g) {
     const auto bit = static_cast<unsigned char>(1U << g);
     for (std::size_t k = 0; k < 6; ++k) {
-      for (std::size_t half = 0; half < 16; ++half) {
-        if ((halves[g][k] >> half & 1U) != 0) groups_.bits[k][half] |= bit;
+      for (unsigned bits = marks.halves[g][k]; bits != 0; bits &= bits - 1) {
+        groups_.bits[k][std::countr_zero(bits)] |= bit;
       }
     }
   }
-  for (const Text& text : texts_) {
-    if (text.length == 1) groups_.oneByte[static_cast<unsigned char>(text.text[0])] = true;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const bool one = (marks.oneByte[byte / 64] >> (byte % 64) & 1U) != 0;
+    const bool inSet = (marks.singles[byte / 64] >> (byte % 64) & 1U) != 0;
+    groups_.oneByte[byte] = one;
+    if (!inSet) continue;
+    groups_.byteSet = true;
+    groups_.bits[6][byte & 15] |= static_cast<unsigned char>(1U << (byte >> 4));
+    groups_.bits[7][byte >> 4] |= static_cast<unsigned char>(1U << (byte >> 4));
   }
 }
 
@@ -147,6 +188,9 @@ void FewTexts::Unlist() {
 
 void FewTexts::Clear() {
   groups_ = GroupTables{};
+  marked_ = Marks{};
+  groupOf_.fill(0);
+  grouped_ = 0;
   Unlist();
 }
 

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -57,13 +58,28 @@ class FewTexts {
   // The halves that tables 0 to 5 mark, a bit for each half: for one first byte's texts or
   // for a group's first bytes.
   using Halves = std::array<std::uint16_t, 6>;
-  // Shares the listed texts' first bytes among the groups, and marks the tables.
+  // Marks the tables for the listed texts, sharing their first bytes among the groups anew
+  // where they are not those of the last sharing.
   void Group();
+  // Shares the first bytes `firsts`, whose texts mark `own`, among the groups (groupOf_).
+  void Share(std::span<const unsigned char> firsts, std::span<const Halves> own);
   // Calls `found` for the texts that begin at `i`; true when it ends the scan.
   template <class Found>
   bool Walk(const unsigned char* p, std::size_t i, std::size_t n, Found& found) const;
 
+  // What the tables hold: each group's halves, the bytes of the look's set, and the bytes
+  // that texts of one byte are.
+  struct Marks {
+    std::array<Halves, kGroups> halves{};
+    std::array<std::uint64_t, 4> singles{};
+    std::array<std::uint64_t, 4> oneByte{};
+    bool operator==(const Marks&) const = default;
+  };
+
   GroupTables groups_{};
+  Marks marked_;
+  std::array<unsigned char, 256> groupOf_{};  // by first byte, at the last sharing: group + 1
+  std::size_t grouped_ = 0;                   // the first bytes of the last sharing
   // The listed texts by their first byte, those of byte b at [at_[b], at_[b + 1]), each
   // byte's shortest first, as the trie would report them.
   std::vector<Text> texts_;
