@@ -141,6 +141,40 @@ TEST_P(LiteralMatcherTest, SharedTextsRemovalsAndJoins) {
   EXPECT_EQ(ScanAll(matcher, "xab"), (Hits{{1, 4}}));
 }
 
+// The few texts' groups follow their first bytes between scans: a new first byte gets a group,
+// a byte whose texts of one byte alone went to the look's set gets one once a longer text
+// begins with it, and it goes back to the set when that text goes.
+TEST_P(LiteralMatcherTest, FewTextsRegroupAsTheirFirstBytesChange) {
+  LiteralMatcher matcher;
+  std::vector<std::pair<std::string, std::uint32_t>> live;
+  const auto add = [&](const char* text, std::uint32_t id) {
+    matcher.Add(text, id);
+    live.emplace_back(text, id);
+  };
+  const auto remove = [&](const char* text, std::uint32_t id) {
+    matcher.Remove(text, id);
+    live.erase(
+        std::find(live.begin(), live.end(), std::pair<std::string, std::uint32_t>(text, id)));
+  };
+  const std::string line = "(x) ab; abc def (ghi) d; de";
+  const auto expect = [&](const char* step) {
+    EXPECT_EQ(Sorted(ScanAll(matcher, line)), Sorted(Expected(live, line))) << step;
+  };
+  add("abc", 0);
+  add("(", 1);
+  expect("a word and a byte of the set");
+  add("def", 2);
+  add(";", 3);
+  expect("a new first byte and a new byte of the set");
+  add("(x", 4);
+  expect("a byte of the set that a longer text now begins with");
+  remove("(x", 4);
+  remove("abc", 0);
+  add("ghi", 5);
+  add("de", 6);
+  expect("first bytes gone and come");
+}
+
 // Random texts added and removed between scans, over a small alphabet so that they share
 // prefixes and overlap; every way of compacting must report what the brute force finds, with
 // texts of every length and with none shorter than four bytes, where many texts are found
