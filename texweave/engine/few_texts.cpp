@@ -113,8 +113,10 @@ void FewTexts::Group() {
     Halves& halves = ownHalves[count - 1];
     for (std::size_t b = 0; b < 3; ++b) {
       const bool has = b < text.length;
-      halves[2 * b] |= has ? static_cast<std::uint16_t>(1U << (p[b] & 15)) : 0xffffU;
-      halves[2 * b + 1] |= has ? static_cast<std::uint16_t>(1U << (p[b] >> 4)) : 0xffffU;
+      const unsigned low = has ? 1U << (p[b] & 15) : 0xffffU;
+      const unsigned high = has ? 1U << (p[b] >> 4) : 0xffffU;
+      halves[2 * b] = static_cast<std::uint16_t>(halves[2 * b] | low);
+      halves[2 * b + 1] = static_cast<std::uint16_t>(halves[2 * b + 1] | high);
     }
   }
   // While the texts begin with the same bytes, as when in-line definitions come and go, the

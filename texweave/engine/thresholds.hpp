@@ -16,7 +16,7 @@ namespace texweave::thresholds {
 inline constexpr std::size_t kMostFewTexts = 32;
 // The few texts' first bytes are shared among the look's eight groups once, each joining the
 // group it grows the least, then moved between groups in up to this many sweeps while a move
-// lets fewer three-byte strings through: a third sweep seldom moves one.
+// lets fewer three-byte strings through: no set measured moved one in a third sweep.
 inline constexpr std::size_t kGroupingSweeps = 4;
 // Texts of at least kMidPrefix bytes are let through by a hash of their first four bytes, of
 // at least kLongPrefix by a hash of their first eight: the words that one read gives.
