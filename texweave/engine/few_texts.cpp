@@ -154,6 +154,7 @@ void FewTexts::Group() {
     groups_.bits[6][byte & 15] |= static_cast<unsigned char>(1U << (byte >> 4));
     groups_.bits[7][byte >> 4] |= static_cast<unsigned char>(1U << (byte >> 4));
   }
+  MakeByteTables(groups_);
 }
 
 void FewTexts::List(const std::vector<Trie::Entry>& entries) {

@@ -11,29 +11,47 @@ unsigned Groups(const GroupTables& tables, std::size_t k, unsigned byte) {
   return tables.bits[k][byte & 15] & tables.bits[k + 1][byte >> 4];
 }
 
-template <std::size_t kBytes>
+// The last byte, which has no byte after it, where it is among the positions from `base`.
+std::uint64_t LastByte(const GroupTables& tables, const unsigned char* p, std::size_t base,
+                       std::size_t n) {
+  if (n - 1 - base < kLookPositions && tables.oneByte[p[n - 1]]) {
+    return std::uint64_t{1} << (n - 1 - base);
+  }
+  return 0;
+}
+
 std::uint64_t PortablePassing(const GroupTables& tables, const unsigned char* p, std::size_t base,
                               std::size_t n) {
   const std::size_t end = std::min(n - 1, base + kLookPositions);
   std::uint64_t passing = 0;
   for (std::size_t i = base; i < end; ++i) {
-    unsigned groups = Groups(tables, 0, p[i]) & Groups(tables, 2, p[i + 1]);
-    if (kBytes == 3) {
-      // The last byte but one has no third byte.
-      if (i + 2 < n) groups &= Groups(tables, 4, p[i + 2]);
-      if (tables.byteSet) groups |= Groups(tables, 6, p[i]);
-    }
+    const unsigned groups = Groups(tables, 0, p[i]) & Groups(tables, 2, p[i + 1]);
     passing |= std::uint64_t{groups != 0} << (i - base);
   }
-  // The last byte, which has no byte after it.
-  if (n - 1 - base < kLookPositions && tables.oneByte[p[n - 1]]) {
-    passing |= std::uint64_t{1} << (n - 1 - base);
-  }
-  return passing;
+  return passing | LastByte(tables, p, base, n);
 }
 
-constexpr FirstLook kPortable = {LookForm::kPortable, PortablePassing<2>, PortablePassing<2>,
-                                 PortablePassing<3>, PortablePassing<3>};
+std::uint64_t PortablePassing3(const GroupTables& tables, const unsigned char* p, std::size_t base,
+                               std::size_t n) {
+  const std::size_t end = std::min(n - 1, base + kLookPositions);
+  const std::size_t whole = std::min(end, n >= 2 ? n - 2 : 0);  // with a third byte
+  const auto& byByte = tables.byByte;
+  std::uint64_t passing = 0;
+  std::size_t i = base;
+  for (; i < whole; ++i) {
+    const unsigned groups = byByte[0][p[i]] & byByte[1][p[i + 1]] & byByte[2][p[i + 2]];
+    passing |= std::uint64_t{groups != 0} << (i - base);
+  }
+  // The last byte but one, by its two bytes.
+  for (; i < end; ++i) {
+    const unsigned groups = byByte[0][p[i]] & byByte[1][p[i + 1]];
+    passing |= std::uint64_t{groups != 0} << (i - base);
+  }
+  return passing | LastByte(tables, p, base, n);
+}
+
+constexpr FirstLook kPortable = {LookForm::kPortable, PortablePassing, PortablePassing,
+                                 PortablePassing3, PortablePassing3};
 
 // The widest form first.
 std::vector<LookForm> Available() {
@@ -53,6 +71,17 @@ const FirstLook*& Chosen() {
 }
 
 }  // namespace
+
+void MakeByteTables(GroupTables& tables) {
+  constexpr unsigned kInSet = 1U << 8;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const bool inSet = tables.byteSet && Groups(tables, 6, byte) != 0;
+    tables.byByte[0][byte] =
+        static_cast<std::uint16_t>(Groups(tables, 0, byte) | (inSet ? kInSet : 0));
+    tables.byByte[1][byte] = static_cast<std::uint16_t>(Groups(tables, 2, byte) | kInSet);
+    tables.byByte[2][byte] = static_cast<std::uint16_t>(Groups(tables, 4, byte) | kInSet);
+  }
+}
 
 const FirstLook& ChosenLook() { return *Chosen(); }
 

@@ -24,7 +24,14 @@ struct GroupTables {
   alignas(16) unsigned char bits[8][16];
   bool oneByte[256];
   bool byteSet;
+  // The same by whole bytes, for the portable look by three, which reads one table for each
+  // byte in place of two (MakeByteTables): for each byte, the groups of tables 0 and 1, 2 and
+  // 3, and 4 and 5; bit 8 of the first says the byte is in the set, and is set in the others.
+  std::uint16_t byByte[3][256];
 };
+
+// Makes `byByte` from the other tables of `tables`: after they change, before a look by three.
+void MakeByteTables(GroupTables& tables);
 
 // The positions that one call of a look covers.
 inline constexpr std::size_t kLookPositions = 64;

@@ -31,6 +31,7 @@ TEST(FirstLook, EveryFormAgreesWithThePortableOne) {
       }
       for (bool& alone : tables.oneByte) alone = (byte(random) & keep & 1) != 0;
       tables.byteSet = round % 4 < 2;
+      MakeByteTables(tables);
       for (std::size_t n = 1; n <= 200 && !HasFailure(); ++n) {
         std::vector<unsigned char> text(n + kLookRoom);
         for (unsigned char& c : text) c = static_cast<unsigned char>(byte(random));
