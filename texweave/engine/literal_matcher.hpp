@@ -5,10 +5,11 @@
 //
 // | texts          | look at every position                  | at a position let through     |
 // |----------------|-----------------------------------------|-------------------------------|
-// | up to 64       | the group tables by the first two bytes | the texts of its first byte,  |
-// | (FewTexts)     | (first_look.hpp), 64 positions a call,  | each compared directly, eight |
-// |                | 32 or 16 at a time where the processor  | bytes at once                 |
-// |                | can, else one by one                    |                               |
+// | up to 32       | the group tables by the first three     | the texts of its first byte,  |
+// | (FewTexts)     | bytes, and a set of the bytes of texts  | each compared directly, eight |
+// |                | of one byte (first_look.hpp), 64        | bytes at once                 |
+// |                | positions a call, 32 or 16 at a time    |                               |
+// |                | where the processor can, else one by one|                               |
 // | more, by their | StartTables, four positions a step:     | Trie walk                     |
 // | lengths:       |                                         |                               |
 // |   all 1-3      | a table by the first two bytes: 1 read  | from the root                 |
@@ -19,7 +20,7 @@
 // |   1-3 and more | the first two bytes and one hash as     | the check as above where both |
 // |                | above: 2 reads                          | 4-7 and 8 on, then the root   |
 //
-// Most positions begin nothing and cost their look alone: with few texts, four look-ups in
+// Most positions begin nothing and cost their look alone: with few texts, six look-ups in
 // tables of sixteen, made for 32 or 16 positions at once where the processor can; with many,
 // one or two reads of a bit table, independent of each other.
 //
