@@ -172,12 +172,19 @@ void FewTexts::List(const std::vector<Trie::Entry>& entries) {
     texts_.push_back(text);
   }
   // By first byte, then shortest first; the texts of one length keep the order of the
-  // entries, in which the entries of one text stand as they were added.
-  std::stable_sort(texts_.begin(), texts_.end(), [](const Text& a, const Text& b) {
+  // entries, in which the entries of one text stand as they were added. An insertion sort:
+  // the texts are few, and in-line definitions list them again at every change.
+  const auto before = [](const Text& a, const Text& b) {
     const auto firstA = static_cast<unsigned char>(a.text[0]);
     const auto firstB = static_cast<unsigned char>(b.text[0]);
     return firstA != firstB ? firstA < firstB : a.length < b.length;
-  });
+  };
+  for (std::size_t i = 1; i < texts_.size(); ++i) {
+    const Text text = texts_[i];
+    std::size_t at = i;
+    for (; at > 0 && before(text, texts_[at - 1]); --at) texts_[at] = texts_[at - 1];
+    texts_[at] = text;
+  }
   for (const Text& text : texts_) ++at_[static_cast<unsigned char>(text.text[0]) + 1];
   for (std::size_t b = 1; b < at_.size(); ++b)
     at_[b] = static_cast<std::uint8_t>(at_[b] + at_[b - 1]);
