@@ -10,8 +10,6 @@ namespace texweave {
 LiteralMatcher::LiteralMatcher(std::size_t compactLimit)
     : compactLimit_(compactLimit), look_(&ChosenLook()) {}
 
-bool LiteralMatcher::Mark(std::string_view text) { return starts_.Mark(text); }
-
 void LiteralMatcher::ListFewTexts() const {
   few_.List(trie_.Entries());
   listed_ = true;
@@ -21,7 +19,7 @@ void LiteralMatcher::Add(std::string_view text, std::uint32_t id) {
   trie_.Insert(text, id);
   rare_.Add(text);
   // In-line definitions may bring more texts of one length than its start table is for.
-  if (!Mark(text)) starts_.Regrow(trie_.Entries());
+  if (!starts_.Mark(text)) starts_.Regrow(trie_.Entries());
   ++live_;
   longest_ = std::max(longest_, text.size());
   settled_ = false;
@@ -78,7 +76,7 @@ void LiteralMatcher::Rebuild() {
   starts_.Reserve(midTexts, longTexts);
   for (const Trie::Entry& entry : entries) {
     trie_.Insert(entry.text, entry.id);
-    static_cast<void>(Mark(entry.text));
+    static_cast<void>(starts_.Mark(entry.text));
     ++live_;
   }
   trie_.ShrinkToFit();

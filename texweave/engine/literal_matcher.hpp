@@ -85,8 +85,6 @@ class LiteralMatcher {
   // Lists the texts for the few-texts path, at the first scan after a change of them, so that
   // a run of adds and removes lists them once. REQUIRES: !ManyTexts().
   void ListFewTexts() const;
-  // Marks `text` in the tables; false when a start table wants to grow (StartTables::Regrow).
-  bool Mark(std::string_view text);
   // Builds the trie again from the live texts; the removed ones are dropped.
   void Rebuild();
   template <bool kShort, bool kMid, bool kLong, class Found>
